@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include "platform/KvrError.h"
 #include "platform/Step.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <deque>
+#include <exception>
 
 namespace Dialogs {
 
@@ -96,6 +98,10 @@ struct LaterMessage {
     QString text;
     Icon icon;
     QString title;
+    // Tells that another message's box failed: if its own box fails too, that
+    // goes no further than the error output, so a box that always fails is
+    // tried once for the message and once for the notice, never again.
+    bool failureNotice = false;
 };
 // The first is the one showing once showingLater is set.
 std::deque<LaterMessage>& laterMessages() {
@@ -104,22 +110,55 @@ std::deque<LaterMessage>& laterMessages() {
 }
 bool showingLater = false;
 
+QString causeOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const KvrError& e) {
+        return e.description();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("an unknown error");
+}
+
+void showLater();
+
+void queueLater(LaterMessage m) {
+    for (const LaterMessage& waiting : laterMessages())
+        if (waiting.text == m.text && waiting.title == m.title)
+            return;
+    laterMessages().push_back(std::move(m));
+    QTimer::singleShot(0, qApp, Step::Guarded(showLater));
+}
+
 void showLater() {
     if (showingLater || laterMessages().empty())
         return;
     showingLater = true;
     const LaterMessage m = laterMessages().front();
+    std::exception_ptr failed;
     try {
         msgBox(m.text, Buttons::Ok, m.icon, m.title);
     } catch (...) {
-        // The box that failed goes, and the ones after it still show: the
-        // guard tells this step's stop, itself a later message.
-        laterMessages().pop_front();
-        showingLater = false;
-        throw;
+        failed = std::current_exception();
     }
     laterMessages().pop_front();
     showingLater = false;
+    if (failed) {
+        // The box that failed goes and the ones after it still show. Its
+        // failure is told once, by a notice that is never told again.
+        const QString cause = causeOf(failed);
+        if (m.failureNotice)
+            qWarning(
+                "%s",
+                qUtf8Printable(
+                    QStringLiteral("A message could not be shown (%1): %2").arg(cause, m.text)));
+        else
+            queueLater({QStringLiteral("A message could not be shown (%1). It read:\n%2\n%3")
+                            .arg(cause, m.title, m.text),
+                        Icon::Exclamation, QStringLiteral("Message not shown"), true});
+    }
     if (!laterMessages().empty())
         QTimer::singleShot(0, qApp, Step::Guarded(showLater));
 }
@@ -127,11 +166,7 @@ void showLater() {
 } // namespace
 
 void msgBoxLater(const QString& text, Icon icon, const QString& title) {
-    for (const LaterMessage& m : laterMessages())
-        if (m.text == text && m.title == title)
-            return;
-    laterMessages().push_back({text, icon, title});
-    QTimer::singleShot(0, qApp, Step::Guarded(showLater));
+    queueLater({text, icon, title});
 }
 
 int laterWaiting() {

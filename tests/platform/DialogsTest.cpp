@@ -89,9 +89,36 @@ TEST(Dialogs, AMessageToldLaterWhoseBoxFailsLetsTheNextOnesShow) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs::laterWaiting() == 0; }, 5000))
         << "the later messages stopped at the box that failed";
     EXPECT_TRUE(failing.texts().contains("next"));
-    EXPECT_TRUE(std::any_of(failing.records().begin(), failing.records().end(), [](const auto& r) {
-        return r.title == "Step not finished";
-    })) << "the failed box is told as a stopped step";
+    const auto told = std::find_if(failing.records().begin(), failing.records().end(),
+                                   [](const auto& r) { return r.title == "Message not shown"; });
+    ASSERT_NE(told, failing.records().end()) << "the failed box is told";
+    EXPECT_TRUE(told->text.contains("std::bad_alloc")) << told->text.toStdString();
+    EXPECT_TRUE(told->text.contains("fails")) << "it says which message it was";
+}
+
+TEST(Dialogs, ABoxThatAlwaysFailsIsTriedOnceForTheMessageAndOnceForItsNotice) {
+    class AlwaysFailing : public Dialogs::ScriptedProvider {
+    public:
+        Dialogs::Answer message(const QString& title, const QString& text, Dialogs::Buttons,
+                                Dialogs::Icon, Dialogs::DefaultButton) override {
+            tried << title + ": " + text;
+            throw std::bad_alloc();
+        }
+        QStringList tried;
+    } failing;
+    Dialogs::msgBoxLater("first", Dialogs::Icon::Critical, "T");
+    Dialogs::msgBoxLater("second", Dialogs::Icon::Critical, "T");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Dialogs::laterWaiting() == 0; }, 5000))
+        << failing.tried.size() << " boxes tried, still " << Dialogs::laterWaiting() << " waiting";
+    QTest::qWait(50); // nothing comes back once the queue is empty
+    EXPECT_EQ(Dialogs::laterWaiting(), 0);
+    ASSERT_EQ(failing.tried.size(), 4) << failing.tried.join('\n').toStdString();
+    EXPECT_EQ(failing.tried[0], "T: first");
+    EXPECT_EQ(failing.tried[1], "T: second");
+    EXPECT_TRUE(failing.tried[2].startsWith("Message not shown: "))
+        << failing.tried[2].toStdString();
+    EXPECT_TRUE(failing.tried[3].startsWith("Message not shown: "))
+        << failing.tried[3].toStdString();
 }
 
 TEST(FormInstance, OneWindowUntilUnloaded) {

@@ -169,8 +169,11 @@ QStringList unguardedHandlers(const QString& name, const QString& text) {
         found << QStringLiteral("%1:%2: %3").arg(name).arg(lineAt(code, at)).arg(what);
     };
     // The calls that take a handler, each read to its closing parenthesis.
+    // An action added with its handler and a shortcut made with one connect
+    // it themselves; so does a QShortcut declared with its name.
     static const QRegularExpression call(
-        QStringLiteral(R"(\b(connect|Step::Connect|singleShot|invokeMethod|callOnTimeout)\s*\()"));
+        QStringLiteral(R"(\b(connect|Step::Connect|singleShot|invokeMethod|callOnTimeout|)"
+                       R"(addAction|QShortcut(?:\s+[A-Za-z_]\w*)?)\s*[({])"));
     for (auto it = call.globalMatch(code); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QString what = m.captured(1);
@@ -197,6 +200,16 @@ QStringList unguardedHandlers(const QString& name, const QString& text) {
         else if (what == QLatin1String("callOnTimeout"))
             report(m.capturedStart(), QStringLiteral("callOnTimeout: Step::Connect(timer, "
                                                      "&QTimer::timeout, ...) in its place"));
+        else if (what == QLatin1String("addAction") && args.size() > 1)
+            report(m.capturedStart(),
+                   QStringLiteral("addAction( with more than its caption, which may connect a "
+                                  "handler itself: addAction(caption) and Step::Connect(action, "
+                                  "&QAction::triggered, ...) in its place"));
+        else if (what.startsWith(QLatin1String("QShortcut")) && args.size() > 2)
+            report(m.capturedStart(),
+                   QStringLiteral("QShortcut( with a handler: QShortcut(keys, parent) and "
+                                  "Step::Connect(shortcut, &QShortcut::activated, ...) in its "
+                                  "place"));
     }
     // Qt's event handlers (closeEvent, keyPressEvent, event, ...) and event
     // filters where they are written out: their whole body is the guarded step.
@@ -336,6 +349,22 @@ INSTANTIATE_TEST_SUITE_P(
              "QMetaObject::invokeMethod(this, \"Unload\", Qt::QueuedConnection);\n"
              "timer.callOnTimeout(this, &X::Tick);\n",
              {1, 4, 5}},
+        Case{"an action added with its handler",
+             "auto* a = menu->addAction(caption);\n"
+             "menu->addAction(tr(\"Open\"), this, &frmX::Open);\n"
+             "bar->addAction(QStringLiteral(\"Go\"), [this] { Go(); });\n"
+             "menu->addAction(icon, caption, this, SLOT(go()),\n"
+             "                QKeySequence(Qt::Key_F2));\n"
+             "Step::Connect(a, &QAction::triggered, this, &frmX::Go);\nbar->addAction(a);\n",
+             {2, 3, 4}},
+        Case{"a shortcut made with its handler",
+             "#include <QShortcut>\n"
+             "Step::Connect(new QShortcut(keys, this), &QShortcut::activated, this, action);\n"
+             "new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this, [] { Unload(); });\n"
+             "QShortcut close(Qt::Key_Escape, this, SLOT(close()));\n"
+             "auto* s = new QShortcut{keys, this, this, &frmX::Go};\n"
+             "QShortcut* t = qobject_cast<QShortcut*>(sender());\n",
+             {3, 4, 5}},
         Case{"event filters whose whole body is the answer",
              "bool frmX::eventFilter(QObject* watched, QEvent* event) {\n"
              "    return Step::Answer([&] {\n        if (watched == lblDo)\n"
