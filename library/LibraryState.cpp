@@ -11,7 +11,6 @@ namespace Library {
 bool FileInfoUnsaved;
 QString SavedMapName;
 QString SavedMapId;
-QString NameBeforeSave;
 
 void ResetLibraryState() {
     SelLibFile.clear();
@@ -20,7 +19,6 @@ void ResetLibraryState() {
     FileInfoUnsaved = false;
     SavedMapName.clear();
     SavedMapId.clear();
-    NameBeforeSave.clear();
 }
 
 namespace {

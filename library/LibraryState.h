@@ -7,9 +7,10 @@
 
 // The library's mode words, set before the windows they steer are shown.
 extern QString SelLibFile; // selected library file, "" = none
-// 0 none; 1 Save and 2 Save As (the editor saves the current map under
-// TuneFileName); 3 the editor opened on the selected library file (its names
-// change, the file name follows the File Name field only for 1 and 2).
+// 0 none; 1 Save and 2 Save As (the editor saves the current map under the
+// name in its File Name field, which becomes TuneFileName once the file is
+// written); 3 the editor opened on the selected library file (its names change,
+// the file name follows the File Name field only for 1 and 2).
 extern int SaveKind;
 extern int LibEditMode; // layout of the library editor: 2 = save
 
@@ -24,10 +25,6 @@ extern bool FileInfoUnsaved;
 // is still what the save left.
 extern QString SavedMapName;
 extern QString SavedMapId;
-
-// TuneFileName as it was before Save or Save As put the name to write there: a
-// save the library's check refuses puts it back.
-extern QString NameBeforeSave;
 
 // Puts every variable above, the mode words too, back to its program-start value.
 void ResetLibraryState();

@@ -58,13 +58,14 @@ QString askFileName(const QString& filter, const QString& extension) {
     return check.name;
 }
 
-// The file-information record as the current map has it: a save starts from
-// the map being saved, not from the last file clicked in the library.
-void recordOfCurrentMap() {
+// The file-information record as the current map has it, with the file name to
+// save under: a save starts from the map being saved, not from the last file
+// clicked in the library.
+void recordOfCurrentMap(const QString& fileName) {
     LibRecord = {};
     LibRecord[0] = QStringLiteral("9");
     LibRecord[1] = MapDscr.left(63).trimmed();
-    LibRecord[2] = TuneFileName;
+    LibRecord[2] = fileName;
     LibRecord[3] = MapInfo.make.trimmed();
     // A save makes MapId the description; the map name is the one it wrote.
     LibRecord[4] =
@@ -83,21 +84,19 @@ void mnuLoadLib_Click() {
 }
 
 void mnuSave_Click() {
-    NameBeforeSave = TuneFileName;
     try {
-        if (TuneFileName.isEmpty()) {
-            TuneFileName = askFileName(QStringLiteral("Zanfor KVR6 Files (*.kvr)|*.kvr"),
-                                       QStringLiteral("kvr"));
-            if (TuneFileName.isEmpty())
+        QString name = TuneFileName;
+        if (name.isEmpty()) {
+            name = askFileName(QStringLiteral("Zanfor KVR6 Files (*.kvr)|*.kvr"),
+                               QStringLiteral("kvr"));
+            if (name.isEmpty())
                 return;
-            Main().Show_Tune_File(TuneFileName);
         }
         SaveKind = 1;
         SelLibFile.clear();
-        Save_File_Start();
+        Save_File_Start(name);
     } catch (const KvrError& e) {
         Tell_Save_Failed(e);
-        TuneFileName.clear();
     }
 }
 
@@ -106,19 +105,16 @@ void mnuSaveAS_Click() {
         askFileName(QStringLiteral("Zanfor KVR Files (*.KVR)|*.KVR"), QStringLiteral("KVR"));
     if (name.isEmpty())
         return;
-    NameBeforeSave = TuneFileName;
-    TuneFileName = name;
-    Main().Show_Tune_File(TuneFileName);
     SaveKind = 2;
     SelLibFile.clear();
     try {
-        Save_File_Start();
+        Save_File_Start(name);
     } catch (const KvrError& e) {
         Tell_Save_Failed(e);
     }
 }
 
-void Save_File_Start() {
+void Save_File_Start(const QString& fileName) {
     LibEditMode = 2;
     // A new file's "Owner:" lines carry the contact record as stored, without a
     // value its header cannot keep.
@@ -133,7 +129,7 @@ void Save_File_Start() {
                                           "address."),
                            QStringLiteral("Contact Details")});
     }
-    recordOfCurrentMap();
+    recordOfCurrentMap(fileName);
     Save_File_Info();
     loadAndShow<frmLibEdit>(true);
 }

@@ -274,12 +274,10 @@ void frmLibEdit::cmdUpdate_Click() {
         LibRecord[k] = txtFields[k - 1]->text();
     try {
         if (SaveKind < 3) {
-            // The File Name field names the file (also after a refused save put
-            // the map's name before the save back).
-            if (TuneFileName != LibRecord[2])
-                TuneFileName = LibRecord[2];
+            // The File Name field names the file; the map takes that name once
+            // the file is written (Save_File), and keeps its own until then.
             QString target;
-            if (!Name_Usable(TuneFileName, &target))
+            if (!Name_Usable(LibRecord[2], &target))
                 return;
             // Saving over the map's own file is what Save is for; any other file
             // is replaced only once the user agreed to replace that very file.
@@ -320,9 +318,6 @@ bool frmLibEdit::Save_File(const QString& target) {
     try {
         TuneMap::Write_New_File(target, Clock());
     } catch (const TuneMap::RefusedFile& e) {
-        // The map stays unsaved under the name it had before this save.
-        TuneFileName = Library::NameBeforeSave;
-        Main().Show_Tune_File(TuneFileName);
         tellRefused(e, QStringLiteral("The header of a new file carries the dealer's details, "
                                       "the names in this window and your contact details; one "
                                       "of them holds what a tune-map file cannot keep. Nothing "
@@ -336,6 +331,7 @@ bool frmLibEdit::Save_File(const QString& target) {
         return false;
     }
     MapId = txtFields[0]->text();
+    const bool newName = TuneFileName != target;
     TuneFileName = target;
     // The current map is that file's now: its record is what the file holds.
     MapInfo.fileName = target;
@@ -349,6 +345,9 @@ bool frmLibEdit::Save_File(const QString& target) {
     Library::SavedMapId = MapId;
     // The file now holds the image as it is: nothing left to lose.
     KeptImage::Mark_Kept();
+    // The map has its new name only now that its file is there: panel 1 shows it.
+    if (newName)
+        Main().Show_Tune_File(TuneFileName);
     return true;
 }
 

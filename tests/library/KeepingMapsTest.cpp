@@ -73,15 +73,20 @@ TEST_F(KeepingMaps, ANameTypedWithoutItsExtensionAsksBeforeReplacingThatFile) {
     EXPECT_EQ(messages()[0].defaultButton, Dialogs::DefaultButton::Second);
     EXPECT_EQ(folder.read(QStringLiteral("Golf.kvr")), golf);
 
-    // Save As onto it, the editor closed without saving: a later Save asks again.
+    // Save As onto it, the editor closed without saving: the map still has no
+    // name, so a later Save asks for one, and then about that file again.
     QTest::mouseClick(editor().cmdClose, Qt::LeftButton);
     ASSERT_TRUE(Wait_Unloaded<frmLibEdit>());
     dialogs.file(folder.file(QStringLiteral("Golf.kvr")));
     w.mnuSaveAS->trigger();
     QTest::mouseClick(editor().cmdClose, Qt::LeftButton);
     ASSERT_TRUE(Wait_Unloaded<frmLibEdit>());
+    EXPECT_EQ(TuneFileName, QString());
     dialogs.clear();
+    dialogs.file(folder.file(QStringLiteral("Golf")));
     save(w);
+    ASSERT_EQ(dialogs.records().size(), 1u);
+    EXPECT_EQ(dialogs.records()[0].kind, QStringLiteral("save"));
     QTest::mouseClick(editor().cmdUpdate, Qt::LeftButton);
     ASSERT_EQ(messages().size(), 1u) << "the question of an earlier save does not count";
     EXPECT_EQ(folder.read(QStringLiteral("Golf.kvr")), golf);
@@ -357,6 +362,7 @@ TEST_P(ASaveTheLibraryWouldRefuse, IsToldAndLeavesTheFileAndTheMapAsTheyWere) {
     enter(QStringLiteral("77"));
     ASSERT_TRUE(KeptImage::Has_Unkept_Edits());
     const QString mapId = MapId;
+    const QString shown = panel.text();
     *GetParam().value = GetParam().spoilt;
 
     // Save: the map's own file.
@@ -379,8 +385,8 @@ TEST_P(ASaveTheLibraryWouldRefuse, IsToldAndLeavesTheFileAndTheMapAsTheyWere) {
     QTest::mouseClick(ed.cmdClose, Qt::LeftButton);
     ASSERT_TRUE(Wait_Unloaded<frmLibEdit>());
 
-    // Save As, the new name typed into the save dialog: no file is made and the
-    // map's file name comes back.
+    // Save As, the new name typed into the save dialog: no file is made, and the
+    // map keeps its file name, in panel 1 too.
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     {
@@ -388,7 +394,7 @@ TEST_P(ASaveTheLibraryWouldRefuse, IsToldAndLeavesTheFileAndTheMapAsTheyWere) {
         w.mnuSaveAS->trigger();
         ASSERT_TRUE(typing.typed);
     }
-    EXPECT_EQ(panel.text(), QStringLiteral("File Name : Other.kvr"));
+    EXPECT_EQ(panel.text(), shown) << "a name is shown once its file is written";
     dialogs.clear();
     QTest::mouseClick(editor().cmdUpdate, Qt::LeftButton);
     ASSERT_EQ(messages().size(), 1u);
@@ -396,8 +402,7 @@ TEST_P(ASaveTheLibraryWouldRefuse, IsToldAndLeavesTheFileAndTheMapAsTheyWere) {
               told(QStringLiteral("Other.kvr"), false).toStdString());
     EXPECT_FALSE(folder.exists(QStringLiteral("Other.kvr")));
     EXPECT_EQ(TuneFileName, QStringLiteral("Golf.kvr"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.text() == "File Name : Golf.kvr"; }, 3000))
-        << panel.text().toStdString();
+    EXPECT_EQ(panel.text(), shown);
     EXPECT_TRUE(KeptImage::Has_Unkept_Edits());
 
     // The value mended, the same editor saves under the name in its File Name box.
@@ -407,6 +412,7 @@ TEST_P(ASaveTheLibraryWouldRefuse, IsToldAndLeavesTheFileAndTheMapAsTheyWere) {
     EXPECT_TRUE(messages().empty()) << dialogs.texts().join('|').toStdString();
     ASSERT_TRUE(Wait_Unloaded<frmLibEdit>());
     EXPECT_EQ(TuneFileName, QStringLiteral("Other.kvr"));
+    EXPECT_EQ(panel.text(), QStringLiteral("File Name : Other.kvr"));
     EXPECT_EQ(TuneMap::Whole_Map_Problem(folder.file(QStringLiteral("Other.kvr"))), QString());
     EXPECT_FALSE(KeptImage::Has_Unkept_Edits());
     EXPECT_EQ(folder.read(QStringLiteral("Golf.kvr")), golf);

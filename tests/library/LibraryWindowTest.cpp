@@ -19,7 +19,7 @@ TEST_F(LibraryWindowTest, SaveAsWithADialogFillsTheEditorAndWritesTheFile) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed));
     EXPECT_EQ(ed.cmdUpdate->text(), QStringLiteral("Save"));
     EXPECT_EQ(ed.txtFields[1]->text(), QStringLiteral("Golf.kvr"));
-    EXPECT_EQ(w.StatusPanel[1]->text(), QStringLiteral("File Name : Golf.kvr"));
+    EXPECT_EQ(w.StatusPanel[1]->text(), QString()) << "the name shows once its file is written";
     EXPECT_EQ(dialogs.records().at(0).text, QStringLiteral("Zanfor KVR Files (*.KVR)|*.KVR"));
 
     // Make: the second entry of the list, picked by key; type: the first.
@@ -45,6 +45,7 @@ TEST_F(LibraryWindowTest, SaveAsWithADialogFillsTheEditorAndWritesTheFile) {
     EXPECT_EQ(lines[10], QStringLiteral("Mapid:Stage 1"));
     EXPECT_EQ(lines[11], "Make:" + MakeList[2]);
     EXPECT_EQ(TuneFileName, QStringLiteral("Golf.kvr"));
+    EXPECT_EQ(w.StatusPanel[1]->text(), QStringLiteral("File Name : Golf.kvr"));
     EXPECT_EQ(MapId, description) << "the map name becomes the built description";
     EXPECT_EQ(Map6Image, map6);
 
@@ -76,10 +77,11 @@ TEST_F(LibraryWindowTest, ADialogNameOutsideTheProgramFolderIsReducedAndABadOneR
     frmMain& w = openWired();
     dialogs.file(QStringLiteral("/somewhere/else/Road.map"));
     w.mnuSaveAS->trigger();
-    EXPECT_EQ(TuneFileName, QStringLiteral("Road.kvr"));
     ASSERT_TRUE(FormInstance<frmLibEdit>::loaded());
+    EXPECT_EQ(FormInstance<frmLibEdit>::get().txtFields[1]->text(), QStringLiteral("Road.kvr"));
     QTest::mouseClick(FormInstance<frmLibEdit>::get().cmdUpdate, Qt::LeftButton);
     EXPECT_TRUE(folder.exists(QStringLiteral("Road.kvr")));
+    EXPECT_EQ(TuneFileName, QStringLiteral("Road.kvr"));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/somewhere/else/Road.map")));
 
     // A name typed into the editor that leaves the folder is refused, the editor stays.
