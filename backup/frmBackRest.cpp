@@ -278,7 +278,7 @@ void frmBackRest::Copy_All(bool restore) {
     KeepOpen = 1;
     for (QPushButton* b : cmdFolder)
         b->setEnabled(false);
-    copyTimer_.start();
+    Next_Turn();
 }
 
 void frmBackRest::Copy_Next() {
@@ -301,6 +301,12 @@ void frmBackRest::Copy_Next() {
         (restore_ ? cmdCopyR : cmdCopyB)->setEnabled(true);
         throw;
     }
+    Next_Turn();
+}
+
+void frmBackRest::Next_Turn() {
+    if (Backup::CopyTurnSeam)
+        Backup::CopyTurnSeam();
     copyTimer_.start();
 }
 

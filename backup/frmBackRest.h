@@ -76,6 +76,8 @@ private:
     void Copy_All(bool restore);
     // The next map of the copy under way; one a turn of the event loop.
     void Copy_Next();
+    // Sets up the turn of the next map.
+    void Next_Turn();
     void End_Copy();
     AfterMap Backup_One(const QString& name);
     AfterMap Restore_One(const QString& name);
