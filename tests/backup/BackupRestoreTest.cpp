@@ -2008,3 +2008,55 @@ INSTANTIATE_TEST_SUITE_P(Errors, ACopyStoppedByAnError,
                                            ErrorStop{"in Copy as a restore begins", true, 1},
                                            ErrorStop{"after the fourth map of a restore", true, 5}),
                          By_Case_Name());
+
+namespace {
+
+// The question about a full stick cannot be put (a memory that runs short
+// fails the box): the step stops in the middle of a map's copy.
+class FailingFullStickQuestion : public Dialogs::ScriptedProvider {
+public:
+    Dialogs::Answer message(const QString& title, const QString& text, Dialogs::Buttons b,
+                            Dialogs::Icon i, Dialogs::DefaultButton d) override {
+        ScriptedProvider::message(title, text, b, i, d);
+        if (title == QStringLiteral("Backup folder is full. Choose the next one."))
+            throw std::bad_alloc();
+        return Dialogs::Answer::Ok;
+    }
+};
+
+} // namespace
+
+// An error in the middle of a map's copy stops the copy at that map, told as
+// any stop is, and the window is usable again.
+TEST_F(BackupRestoreTest, AnErrorDuringAMapsCopyEndsTheCopyToldAtThatMap) {
+    writeTune(QStringLiteral("a.kvr"), 1);
+    writeBig(QStringLiteral("b.kvr"), 2);
+    writeTune(QStringLiteral("c.kvr"), 3);
+    FailingFullStickQuestion dialogs;
+    frmMain& w = openWired();
+    frmBackRest& b = openMode(w, w.mnuBackup);
+    {
+        // The stick takes a.kvr, then fills up in the middle of b.kvr.
+        FileSizeLimit limit(QFileInfo(folder.file("a.kvr")).size() + 512);
+        ASSERT_TRUE(limit.active());
+        QTest::mouseClick(b.cmdCopyB, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !b.Copying(); }, 10000));
+    }
+    ASSERT_TRUE(Still_Loaded<frmBackRest>());
+    ASSERT_GE(dialogs.records().size(), 2u) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.records()[1].kind, QStringLiteral("list"));
+    EXPECT_EQ(dialogs.records()[1].items,
+              (QStringList{QStringLiteral("b.kvr: not copied, since the backup stopped at it "
+                                          "(std::bad_alloc)"),
+                           QStringLiteral("c.kvr: not copied, since the backup stopped before "
+                                          "it")}));
+    EXPECT_EQ(b.lblDisplay[0]->text(),
+              QStringLiteral("BACKUP not complete: 2 maps were not copied."));
+    EXPECT_TRUE(b.cmdCopyB->isEnabled());
+    EXPECT_TRUE(b.cmdFolder[0]->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return dialogs.records().back().title == "Step not finished"; }, 5000));
+    EXPECT_EQ(contentsOf(stick.path()),
+              (std::map<QString, QByteArray>{{"a.kvr", bytesOf(folder.file("a.kvr"))}}));
+    FormInstance<frmBackRest>::unload();
+}
