@@ -6,8 +6,11 @@ int BackRestMode;
 
 namespace Backup {
 
+std::function<void()> CopyTurnSeam;
+
 void ResetBackupState() {
     BackRestMode = 0;
+    CopyTurnSeam = {};
 }
 
 namespace {

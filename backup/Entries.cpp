@@ -8,6 +8,12 @@
 namespace Backup {
 
 void Show_Backup_Restore(int mode) {
+    // A copy under way is never dropped: its window comes to the front as it is.
+    if (const frmBackRest* running = FormInstance<frmBackRest>::ifLoaded();
+        running != nullptr && running->Copying()) {
+        FormInstance<frmBackRest>::open();
+        return;
+    }
     BackRestMode = mode;
     FormInstance<frmBackRest>::unload();
     FormInstance<frmBackRest>::open();

@@ -13,7 +13,8 @@ namespace Backup {
 void Wire_Entries(frmMain& main);
 
 // Backup Maps (mode 1) and Restore Maps (mode 2): the backup window in that
-// mode, opened afresh.
+// mode, opened afresh; while a copy runs, its window brought to the front as
+// it is, in its own mode.
 void Show_Backup_Restore(int mode);
 
 } // namespace Backup

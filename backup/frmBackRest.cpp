@@ -13,6 +13,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Step.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <exception>
 
 namespace {
 
@@ -31,6 +33,19 @@ const QString NoFolderTitle = QStringLiteral("No Backup Folder !!");
 QString Shown_Path(const QString& folder) {
     return folder.isEmpty() ? QStringLiteral("(none chosen yet)")
                             : QDir::toNativeSeparators(folder);
+}
+
+// The words of the error being handled; called in a catch block only.
+QString Cause_Of_Error() {
+    try {
+        throw;
+    } catch (const KvrError& e) {
+        return e.description();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("an unknown error");
+    }
 }
 
 } // namespace
@@ -168,17 +183,47 @@ void frmBackRest::cmdCopyR_Click() {
 }
 
 void frmBackRest::cmdCancel_Click() {
-    // A copy under way stops between two maps: every map copied so far is whole.
-    // The maps it could not copy before the Cancel are still named; the ones
-    // after it were left out by the user's own choice.
     BackRestMode = 0;
-    if (copying_) {
-        End_Copy();
-        cancelled_ = true;
-        Finish(restore_, -1);
+    if (copying_)
+        Cancel_Copy();
+    close();
+}
+
+void frmBackRest::closeEvent(QCloseEvent* event) {
+    Step::Run([&] {
+        // Closed by its title bar (or with the main window) during a copy: as
+        // Cancel.
+        if (copying_) {
+            BackRestMode = 0;
+            Cancel_Copy();
+        }
+        SelfUnloadingWindow::closeEvent(event);
+    });
+}
+
+void frmBackRest::Cancel_Copy() {
+    // The copy stops between two maps: every map copied so far is whole. The
+    // maps it could not copy before the Cancel are named, and the ones the
+    // Cancel left out are counted.
+    const int notReached = static_cast<int>(names_.size()) - next_;
+    End_Copy();
+    Tell_Skipped();
+    const QString files = notReached == 1 ? QStringLiteral("1 map file")
+                                          : QStringLiteral("%1 map files").arg(notReached);
+    const QString told =
+        QStringLiteral("%1 not complete: it was cancelled with %2 not yet %3.")
+            .arg(restore_ ? QStringLiteral("RESTORE") : QStringLiteral("BACKUP"), files,
+                 restore_ ? QStringLiteral("restored") : QStringLiteral("copied"));
+    if (leftOut_.isEmpty()) {
+        Dialogs::msgBox(told, Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation, windowTitle());
         return;
     }
-    close();
+    Dialogs::listBox(told + '\n' +
+                         (restore_ ? QStringLiteral("These map files of the backup folder could "
+                                                    "not be restored before the Cancel:")
+                                   : QStringLiteral("These map files could not be copied to the "
+                                                    "backup folder before the Cancel:")),
+                     leftOut_, Dialogs::Icon::Exclamation, windowTitle());
 }
 
 void frmBackRest::cmdFolder_Click() {
@@ -274,33 +319,56 @@ void frmBackRest::Copy_All(bool restore) {
         return;
     }
     copying_ = true;
-    // Looking at the main window's readings meanwhile does not end the copy.
-    KeepOpen = 1;
-    for (QPushButton* b : cmdFolder)
-        b->setEnabled(false);
-    copyTimer_.start();
+    try {
+        // Looking at the main window's readings meanwhile does not end the copy.
+        KeepOpen = 1;
+        for (QPushButton* b : cmdFolder)
+            b->setEnabled(false);
+        Next_Turn();
+    } catch (...) {
+        Stopped_By_Error(0, false);
+        throw;
+    }
 }
 
 void frmBackRest::Copy_Next() {
     if (!copying_ || next_ >= names_.size())
         return;
+    const int at = next_;
+    // Whether the error came with this map's copy, or after it.
+    bool mapDone = false;
     try {
-        const int at = next_++;
+        next_ = at + 1;
         PB1[restore_ ? 1 : 0]->setValue(next_);
         AfterMap after = AfterMap::Retry;
         while (after == AfterMap::Retry)
             after = restore_ ? Restore_One(names_[at]) : Backup_One(names_[at]);
+        mapDone = true;
         if (after == AfterMap::Stop || next_ >= names_.size()) {
             End_Copy();
             Finish(restore_, after == AfterMap::Stop ? at : -1);
             return;
         }
+        Next_Turn();
     } catch (...) {
-        // The step is told as stopped; the window is usable again.
-        End_Copy();
-        (restore_ ? cmdCopyR : cmdCopyB)->setEnabled(true);
+        // The step is told as stopped; the copy ends told, the window usable.
+        if (copying_)
+            Stopped_By_Error(mapDone ? next_ : at, !mapDone);
+        else
+            (restore_ ? cmdCopyR : cmdCopyB)->setEnabled(true);
         throw;
     }
+}
+
+void frmBackRest::Stopped_By_Error(int stoppedAt, bool atIt) {
+    stopReason_ = Cause_Of_Error();
+    End_Copy();
+    Finish(restore_, stoppedAt, atIt);
+}
+
+void frmBackRest::Next_Turn() {
+    if (Backup::CopyTurnSeam)
+        Backup::CopyTurnSeam();
     copyTimer_.start();
 }
 
@@ -323,19 +391,19 @@ QString frmBackRest::Folder_Moved() const {
     return QString();
 }
 
-void frmBackRest::Name_Not_Reached(bool restore, int stoppedAt) {
+void frmBackRest::Name_Not_Reached(bool restore, int stoppedAt, bool atIt) {
     const QString what = restore ? QStringLiteral("restore") : QStringLiteral("backup");
+    const QString why =
+        stopReason_.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(stopReason_);
     // Whether the files not reached can still be read, to tell maps from the rest.
     const bool readable = restore && Backup::Folder_Reachable(folder_, false) &&
                           FileCopy::Device_Of(folder_) == folderDevice_;
     for (int i = stoppedAt; i < names_.size(); ++i) {
         const QString& name = names_[i];
-        if (i == stoppedAt) {
-            leftOut_ << (stopReason_.isEmpty()
-                             ? QStringLiteral("%1: not copied, since the %2 stopped at it")
-                                   .arg(name, what)
-                             : QStringLiteral("%1: not copied, since the %2 stopped at it (%3)")
-                                   .arg(name, what, stopReason_));
+        if (i == stoppedAt && atIt) {
+            leftOut_
+                << QStringLiteral("%1: not copied, since the %2 stopped at it").arg(name, what) +
+                       why;
             continue;
         }
         if (readable) {
@@ -346,19 +414,24 @@ void frmBackRest::Name_Not_Reached(bool restore, int stoppedAt) {
             }
         }
         leftOut_
-            << QStringLiteral("%1: not copied, since the %2 stopped before it").arg(name, what);
+            << QStringLiteral("%1: not copied, since the %2 stopped before it").arg(name, what) +
+                   (i == stoppedAt ? why : QString());
     }
 }
 
-void frmBackRest::Finish(bool restore, int stoppedAt) {
-    const int e = restore ? 1 : 0;
-    if (stoppedAt >= 0)
-        Name_Not_Reached(restore, stoppedAt);
-    // What was found before a stop is told as after a whole run.
+void frmBackRest::Tell_Skipped() {
     if (!skipped_.isEmpty())
         Dialogs::listBox(QStringLiteral("These files of the backup folder were not restored, "
                                         "since they are no whole tune maps:"),
                          skipped_, Dialogs::Icon::Exclamation, windowTitle());
+}
+
+void frmBackRest::Finish(bool restore, int stoppedAt, bool atIt) {
+    const int e = restore ? 1 : 0;
+    if (stoppedAt >= 0)
+        Name_Not_Reached(restore, stoppedAt, atIt);
+    // What was found before a stop is told as after a whole run.
+    Tell_Skipped();
     if (!leftOut_.isEmpty())
         Dialogs::listBox(restore ? QStringLiteral("These map files of the backup folder were "
                                                   "not restored:")

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -26,8 +27,11 @@ class QPushButton;
 // maps are copied one a turn of the event loop, so the counter is drawn, Cancel
 // stops the copy between two maps and the live readings go on; while a copy
 // runs the window stays when it loses the focus. One instance, created anew on
-// each opening; it unloads on Cancel, when it loses the focus and 2.5 s after
-// a completed copy.
+// each opening (during a copy an opening brings it to the front instead); it
+// unloads on Cancel, when it loses the focus and 2.5 s after a completed copy.
+// Closing it during a copy is a Cancel: the maps that failed are named and
+// those left out counted. An error once the copy has begun ends it told, with
+// the maps left out named, and the window usable.
 class frmBackRest : public SelfUnloadingWindow {
     Q_OBJECT
 public:
@@ -64,6 +68,10 @@ public:
     // Whether a copy is under way (started and not yet finished or cancelled).
     bool Copying() const { return copying_; }
 
+protected:
+    // Closed by its title bar during a copy: as Cancel.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     // What the copy does after one map: the next map, the same map again (a
     // folder chosen anew), or stop.
@@ -76,6 +84,8 @@ private:
     void Copy_All(bool restore);
     // The next map of the copy under way; one a turn of the event loop.
     void Copy_Next();
+    // Sets up the turn of the next map.
+    void Next_Turn();
     void End_Copy();
     AfterMap Backup_One(const QString& name);
     AfterMap Restore_One(const QString& name);
@@ -91,13 +101,23 @@ private:
     // choose another. False when the user gave up (the window is to unload).
     bool Ask_For_Folder();
     // The end of a copy, whole or stopped at names_[stoppedAt] (-1: not
-    // stopped): names every map left out, those not reached too, then says
-    // "Completed" or that the copy is not complete; after a Cancel in the
-    // question the window unloads.
-    void Finish(bool restore, int stoppedAt);
+    // stopped; atIt false: stopped before it, that map not tried): names every
+    // map left out, those not reached too, then says "Completed" or that the
+    // copy is not complete; after a Cancel in the question the window unloads.
+    void Finish(bool restore, int stoppedAt, bool atIt = true);
     // The maps a stop left: each named, except (restore) files of the
     // backup folder that are no whole tune maps, named apart.
-    void Name_Not_Reached(bool restore, int stoppedAt);
+    void Name_Not_Reached(bool restore, int stoppedAt, bool atIt);
+    // Names (restore) the files of the backup folder that are no whole maps.
+    void Tell_Skipped();
+    // Cancel (or the window closed) during a copy: the copy stops between two
+    // maps; the maps that could not be copied before are named, and those
+    // the Cancel left out are counted.
+    void Cancel_Copy();
+    // An error once the copy had begun, in the catch block that handles it:
+    // the copy ends as stopped at names_[stoppedAt] (atIt false: before it),
+    // the maps left out named with the error's words, the window usable.
+    void Stopped_By_Error(int stoppedAt, bool atIt);
     bool Choose_Folder();
     void Stopped(const QString& name, const QString& reason, bool restore);
     void Show_Folder();

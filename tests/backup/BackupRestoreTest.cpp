@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
@@ -27,11 +29,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1396,7 +1400,11 @@ TEST_F(BackupRestoreTest, TheCounterIsDrawnAsTheBackupGoesAndCancelStopsItBetwee
     EXPECT_LT(held.size(), static_cast<std::size_t>(Maps)) << "Cancel did not stop the copy";
     for (const auto& [name, bytes] : held)
         EXPECT_EQ(bytes, bytesOf(folder.file(name))) << name.toStdString();
-    EXPECT_TRUE(dialogs.records().empty()) << dialogs.texts().join('\n').toStdString();
+    // Nothing failed before the Cancel: the maps it left out are counted.
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("BACKUP not complete: it was cancelled with %1 map files "
+                                         "not yet copied.")
+                              .arg(Maps - static_cast<int>(held.size()))});
 }
 
 // A Cancel during a copy still names the maps that could not be copied before
@@ -1517,6 +1525,8 @@ public:
     QRect box;
     QRect ok;
     int scrollRange = -1;
+    // The screenshot of the box.
+    QString shot = QStringLiteral("backup-left-out-box.png");
 
 private:
     void measureSoon() {
@@ -1531,7 +1541,7 @@ private:
                     ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
             for (QAbstractScrollArea* area : shown->findChildren<QAbstractScrollArea*>())
                 scrollRange = std::max(scrollRange, area->verticalScrollBar()->maximum());
-            shown->grab().save(Screenshot_Path(QStringLiteral("backup-left-out-box.png")));
+            shown->grab().save(Screenshot_Path(shot));
             QTest::keyClick(shown, Qt::Key_Return);
         });
     }
@@ -1559,4 +1569,494 @@ TEST_F(BackupRestoreTest, TheBoxThatNamesTheMapsLeftOutFitsOnTheScreenAndScrolls
     EXPECT_GT(dialogs.scrollRange, 0) << "the names do not scroll";
     EXPECT_EQ(b.lblDisplay[0]->text(),
               QStringLiteral("BACKUP not complete: 300 maps were not copied."));
+}
+
+namespace {
+
+// The map files of a folder with their bytes (hidden ones too, so a copy's
+// leftover shows): what a copy adds to.
+std::map<QString, QByteArray> mapsIn(const QString& dir) {
+    auto all = contentsOf(dir);
+    for (auto it = all.begin(); it != all.end();)
+        it = it->first.contains(QStringLiteral(".kvr")) ? std::next(it) : all.erase(it);
+    return all;
+}
+
+// The File menu of the main window opened from its menu bar as the user
+// opens it, and the entry chosen there: with the mouse (the title clicked,
+// then the entry) or with the keyboard alone (Alt to the menu bar, Down to
+// open the menu, Down to the entry, Enter).
+void Choose_From_File_Menu(frmMain& w, QAction* entry, bool byKeyboard) {
+    QMenuBar* bar = w.menuBar();
+    QMenu* file = w.mnuFileMenu;
+    if (byKeyboard) {
+        QTest::keyClick(&w, Qt::Key_Alt);
+        QTest::keyClick(bar, Qt::Key_Down);
+    } else {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w.mnuFile).center());
+    }
+    if (!QTest::qWaitForWindowExposed(file)) {
+        ADD_FAILURE() << "the File menu did not open";
+        return;
+    }
+    if (!byKeyboard) {
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(entry).center());
+        return;
+    }
+    for (int step = 0; file->activeAction() != entry && step < file->actions().size(); ++step)
+        QTest::keyClick(file, Qt::Key_Down);
+    if (file->activeAction() != entry) {
+        ADD_FAILURE() << "the arrow keys did not reach " << entry->text().toStdString();
+        return;
+    }
+    QTest::keyClick(file, Qt::Key_Return);
+}
+
+// A copy of many maps under way in the window, as a library of some 300 maps
+// is copied: the maps written where the copy takes them from.
+class CopyUnderWay : public BackupRestoreTest {
+protected:
+    static constexpr int Maps = 303;
+    // Fewer on a stick mounted through fusefat, in its root folder: that
+    // driver spoils a folder that grows beyond its first cluster (cp meets
+    // the same), and a FAT16 root holds 512 names.
+    static constexpr int MapsOnFuseFat = 80;
+    // Writes count maps into the folder a copy takes them from; their names.
+    QStringList writeMaps(const QString& from, int count) {
+        QStringList names;
+        for (int n = 0; n < count; ++n) {
+            names << QStringLiteral("map%1.kvr").arg(n, 3, 10, QChar('0'));
+            // Seeds that keep every byte of the map a byte.
+            if (from == folder.path())
+                writeTune(names.back(), n % 200);
+            else
+                writeTuneIn(from, names.back(), n % 200);
+        }
+        return names;
+    }
+    // Copy clicked, and the copy going: a few maps done, the rest to come.
+    static void startCopy(frmBackRest& b, bool restore) {
+        QTest::mouseClick(restore ? b.cmdCopyR : b.cmdCopyB, Qt::LeftButton);
+        const int e = restore ? 1 : 0;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return b.PB1[e]->value() >= 8; }, 60000));
+        ASSERT_TRUE(b.Copying()) << "the copy ended before the test could act during it";
+    }
+};
+
+struct EntryDuringCopy {
+    const char* name;
+    // The copy under way is a restore (else a backup).
+    bool restore;
+    // The entry chosen during it: Restore (else Backup).
+    bool chooseRestore;
+    bool byKeyboard;
+    // The backup folder is a FAT16 stick mounted through fusefat; a backup
+    // onto it meets two names the stick refuses.
+    bool onFatStick;
+    friend void PrintTo(const EntryDuringCopy& c, std::ostream* os) { *os << c.name; }
+};
+
+class AnEntryChosenDuringACopy : public CopyUnderWay,
+                                 public ::testing::WithParamInterface<EntryDuringCopy> {};
+
+} // namespace
+
+// The main window is usable during a copy: choosing Backup or Restore again
+// brings the window of the copy under way to the front, and the copy goes on
+// to its end.
+TEST_P(AnEntryChosenDuringACopy, BringsTheRunningWindowForwardAndTheCopyGoesOn) {
+    const EntryDuringCopy& c = GetParam();
+    std::optional<FuseFatStick> fat;
+    QString backupFolder = stick.path();
+    if (c.onFatStick) {
+        fat.emplace();
+        if (!fat->mounted())
+            GTEST_SKIP() << fat->why();
+        backupFolder = fat->path();
+        qputenv("KVR6_DRIVE_A", QFile::encodeName(backupFolder));
+    }
+    const QString from = c.restore ? backupFolder : folder.path();
+    const QString to = c.restore ? folder.path() : backupFolder;
+    const int maps = c.onFatStick ? MapsOnFuseFat : Maps;
+    writeMaps(from, maps);
+    QStringList refused;
+    if (c.onFatStick && !c.restore) {
+        refused << QStringLiteral("map004 a:b.kvr") << QStringLiteral("map006 a?b.kvr");
+        for (const QString& name : refused)
+            writeTuneIn(folder.path(), name, 201);
+    }
+    const auto expected = [&] {
+        auto all = mapsIn(from);
+        for (const QString& name : refused)
+            all.erase(name);
+        return all;
+    }();
+    Dialogs::ScriptedProvider dialogs;
+    frmMain& w = openWired();
+    frmBackRest& b = openMode(w, c.restore ? w.mnuRestore : w.mnuBackup);
+    const QPointer<frmBackRest> window(&b);
+    const int e = c.restore ? 1 : 0;
+    ASSERT_NO_FATAL_FAILURE(startCopy(b, c.restore));
+
+    // The user goes to the main window and chooses the entry again.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(window) << "the window closed when the main window came to the front";
+    ASSERT_TRUE(b.Copying()) << "the copy ended before the entry was chosen";
+    Choose_From_File_Menu(w, c.chooseRestore ? w.mnuRestore : w.mnuBackup, c.byKeyboard);
+    ASSERT_TRUE(window) << "the window of the copy under way was replaced";
+    ASSERT_EQ(FormInstance<frmBackRest>::ifLoaded(), window.data());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&b)) << "the window was not brought forward";
+    EXPECT_TRUE(b.Frame1[e]->isVisible()) << "the window no longer shows its copy";
+    EXPECT_FALSE(b.Frame1[1 - e]->isVisible());
+    waitCopyEnd(b);
+
+    ASSERT_TRUE(window);
+    // The maps of the copy, and any leftover of a cut copy.
+    auto held = mapsIn(to);
+    for (auto it = held.begin(); it != held.end();)
+        it =
+            expected.count(it->first) || it->first.startsWith('.') ? std::next(it) : held.erase(it);
+    EXPECT_EQ(held, expected) << "a map was left out or cut";
+    EXPECT_EQ(b.lblStatus[e]->text(), QString::number(maps));
+    if (refused.isEmpty()) {
+        EXPECT_TRUE(dialogs.records().empty()) << dialogs.texts().join('\n').toStdString();
+        EXPECT_EQ(b.lblDisplay[e]->text(), c.restore ? QStringLiteral("Completed RESTORE")
+                                                     : QStringLiteral("Completed BACKUP"));
+    } else {
+        ASSERT_EQ(dialogs.records().size(), 1u) << dialogs.texts().join('\n').toStdString();
+        QStringList named;
+        for (const QString& name : refused)
+            named << name + QStringLiteral(": it could not be copied (permission denied)");
+        EXPECT_EQ(dialogs.records()[0].items, named);
+        EXPECT_EQ(b.lblDisplay[e]->text(),
+                  QStringLiteral("BACKUP not complete: 2 maps were not copied."));
+    }
+    FormInstance<frmBackRest>::unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, AnEntryChosenDuringACopy,
+    ::testing::Values(
+        EntryDuringCopy{"Backup chosen with the mouse during a backup", false, false, false, false},
+        EntryDuringCopy{"Restore chosen with the keyboard during a backup", false, true, true,
+                        false},
+        EntryDuringCopy{"Restore chosen with the mouse during a restore", true, true, false, false},
+        EntryDuringCopy{"Backup chosen with the keyboard during a restore", true, false, true,
+                        false},
+        EntryDuringCopy{"Backup chosen with the keyboard during a backup onto FAT16 through "
+                        "fusefat that refuses two names",
+                        false, false, true, true},
+        EntryDuringCopy{"Restore chosen with the mouse during a restore from FAT16 through "
+                        "fusefat",
+                        true, true, false, true}),
+    By_Case_Name());
+
+namespace {
+
+struct CancelWay {
+    const char* name;
+    // The copy cancelled is a restore (else a backup).
+    bool restore;
+    std::function<void(frmBackRest&)> cancel;
+    // The backup folder is a FAT16 stick mounted through fusefat, which
+    // refuses two names; else a plain folder, and a map whose name is no
+    // valid text cannot be copied.
+    bool onFatStick;
+    friend void PrintTo(const CancelWay& c, std::ostream* os) { *os << c.name; }
+};
+
+void Click_Cancel(frmBackRest& b) {
+    QTest::mouseClick(b.cmdCancel[b.Frame1[1]->isVisible() ? 1 : 0], Qt::LeftButton);
+}
+void Press_Cancel(frmBackRest& b) {
+    QTest::keyClick(b.cmdCancel[b.Frame1[1]->isVisible() ? 1 : 0], Qt::Key_Space);
+}
+// The title bar's close box: the window system closes the window.
+void Close_By_Title_Bar(frmBackRest& b) {
+    b.windowHandle()->close();
+}
+
+class ACopyCancelledPartWay : public CopyUnderWay,
+                              public ::testing::WithParamInterface<CancelWay> {};
+
+} // namespace
+
+// Cancel and the window's close stop the copy between two maps; the maps
+// that failed before are named and the maps left out are counted, so the
+// list never reads as the whole of what is missing.
+TEST_P(ACopyCancelledPartWay, StopsBetweenTwoMapsAndTellsWhatFailedAndWhatWasLeftOut) {
+    const CancelWay& c = GetParam();
+    std::optional<FuseFatStick> fat;
+    QString backupFolder = stick.path();
+    if (c.onFatStick) {
+        fat.emplace();
+        if (!fat->mounted())
+            GTEST_SKIP() << fat->why();
+        backupFolder = fat->path();
+        qputenv("KVR6_DRIVE_A", QFile::encodeName(backupFolder));
+    }
+    const QString from = c.restore ? backupFolder : folder.path();
+    const QString to = c.restore ? folder.path() : backupFolder;
+    const int maps = c.onFatStick ? MapsOnFuseFat : Maps;
+    writeMaps(from, maps);
+    // A name that is no valid text, removed by hand: the temporary folder's
+    // own removal cannot name it.
+    const QByteArray latin1("Citro\xebn.kvr");
+    const std::unique_ptr<const QString, void (*)(const QString*)> removeLatin1(
+        &from, [](const QString* dir) {
+            ::unlink((QFile::encodeName(*dir) + "/Citro\xebn.kvr").constData());
+        });
+    QStringList failed;
+    if (c.onFatStick) {
+        for (const QString& name :
+             {QStringLiteral("map004 a:b.kvr"), QStringLiteral("map006 a?b.kvr")}) {
+            writeTuneIn(folder.path(), name, 201);
+            failed << name + QStringLiteral(": it could not be copied (permission denied)");
+        }
+    } else {
+        writeRaw(from, latin1, bytesOf(from + QStringLiteral("/map000.kvr")));
+        failed << QStringLiteral("Citro\uFFFDn.kvr: its name is not valid text, so the file "
+                                 "cannot be opened; give it a new name to copy it");
+    }
+    const auto source = mapsIn(from);
+    const auto before = mapsIn(to);
+    Dialogs::ScriptedProvider dialogs;
+    frmMain& w = openWired();
+    frmBackRest& b = openMode(w, c.restore ? w.mnuRestore : w.mnuBackup);
+    ASSERT_NO_FATAL_FAILURE(startCopy(b, c.restore));
+    c.cancel(b);
+    EXPECT_TRUE(Wait_Unloaded<frmBackRest>());
+    EXPECT_EQ(BackRestMode, 0);
+
+    // Every map that arrived is whole, nothing else is new, and the copy
+    // stopped: the maps after the Cancel are not there.
+    int arrived = 0;
+    for (const auto& [name, bytes] : mapsIn(to)) {
+        const auto old = before.find(name);
+        if (old != before.end() && old->second == bytes)
+            continue;
+        ++arrived;
+        const auto original = source.find(name);
+        ASSERT_NE(original, source.end()) << name.toStdString() << " is no map of the copy";
+        EXPECT_EQ(bytes, original->second) << name.toStdString();
+    }
+    ASSERT_GT(arrived, 0);
+    ASSERT_LT(arrived, maps) << "the copy did not stop";
+    const int leftOut = maps - arrived;
+    const QString what = c.restore ? QStringLiteral("RESTORE") : QStringLiteral("BACKUP");
+    ASSERT_EQ(dialogs.records().size(), 1u) << dialogs.texts().join('\n').toStdString();
+    const auto& told = dialogs.records()[0];
+    EXPECT_EQ(told.kind, QStringLiteral("list"));
+    EXPECT_EQ(told.items, failed);
+    EXPECT_TRUE(told.text.startsWith(
+        QStringLiteral("%1 not complete: it was cancelled with %2 map files not yet %3.\n")
+            .arg(what)
+            .arg(leftOut)
+            .arg(c.restore ? QStringLiteral("restored") : QStringLiteral("copied"))))
+        << told.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ACopyCancelledPartWay,
+    ::testing::Values(
+        CancelWay{"Cancel clicked during a backup", false, Click_Cancel, false},
+        CancelWay{"Cancel pressed with the keyboard during a restore", true, Press_Cancel, false},
+        CancelWay{"the title bar closing the window during a backup", false, Close_By_Title_Bar,
+                  false},
+        CancelWay{"the title bar closing the window during a restore", true, Close_By_Title_Bar,
+                  false},
+        CancelWay{"the window closed during a backup onto FAT16 through fusefat that refuses two "
+                  "names",
+                  false, [](frmBackRest& b) { b.close(); }, true},
+        CancelWay{"Cancel clicked during a backup onto FAT16 through fusefat that refuses two "
+                  "names",
+                  false, Click_Cancel, true}),
+    By_Case_Name());
+
+// The box a Cancel shows, as the user sees it: the two lines above the list
+// and the list fit on the screen.
+TEST_F(CopyUnderWay, TheBoxAfterACancelFitsOnTheScreen) {
+    writeMaps(folder.path(), Maps);
+    for (int n = 0; n < 40; ++n)
+        writeRaw(folder.path(), QByteArray("Citro\xebn ") + QByteArray::number(n) + ".kvr",
+                 "not copied");
+    MeasuredBoxes dialogs;
+    dialogs.shot = QStringLiteral("backup-cancelled-box.png");
+    frmMain& w = openWired();
+    frmBackRest& b = openMode(w, w.mnuBackup);
+    ASSERT_NO_FATAL_FAILURE(startCopy(b, false));
+    QTest::mouseClick(b.cmdCancel[0], Qt::LeftButton);
+    EXPECT_TRUE(Wait_Unloaded<frmBackRest>());
+    for (int n = 0; n < 40; ++n)
+        ::unlink((QFile::encodeName(folder.path()) + "/Citro\xeb" + "n " + QByteArray::number(n) +
+                  ".kvr")
+                     .constData());
+    ASSERT_EQ(dialogs.records().size(), 1u);
+    EXPECT_TRUE(dialogs.records()[0].text.startsWith(
+        QStringLiteral("BACKUP not complete: it was cancelled with ")));
+    ASSERT_TRUE(dialogs.screen.isValid()) << "no box was shown";
+    EXPECT_TRUE(dialogs.screen.contains(dialogs.box));
+    EXPECT_TRUE(dialogs.screen.contains(dialogs.ok)) << "its OK is off the screen";
+}
+
+namespace {
+
+// While it lives, the copy's n-th turn (counted from 1: Copy sets up the
+// first map's) throws std::bad_alloc, as a memory that runs short would.
+class TurnFault {
+public:
+    explicit TurnFault(int n) {
+        Backup::CopyTurnSeam = [this, n] {
+            if (++turns_ == n)
+                throw std::bad_alloc();
+        };
+    }
+    ~TurnFault() { Backup::CopyTurnSeam = {}; }
+    TurnFault(const TurnFault&) = delete;
+    TurnFault& operator=(const TurnFault&) = delete;
+
+private:
+    int turns_ = 0;
+};
+
+struct ErrorStop {
+    const char* name;
+    bool restore;
+    // The turn that fails: 1 is Copy's own set-up of the first map.
+    int turn;
+    friend void PrintTo(const ErrorStop& c, std::ostream* os) { *os << c.name; }
+};
+
+class ACopyStoppedByAnError : public BackupRestoreTest,
+                              public ::testing::WithParamInterface<ErrorStop> {};
+
+} // namespace
+
+// An error once a copy has begun (in Copy itself, or as a map's turn is set
+// up) stops the copy told: the maps left out are named, the window says it is
+// not complete and is usable again, and the next Copy copies every map.
+TEST_P(ACopyStoppedByAnError, EndsToldWithWhatWasLeftOutAndTheWindowUsable) {
+    const ErrorStop& c = GetParam();
+    constexpr int Maps = 12;
+    const QString from = c.restore ? stick.path() : folder.path();
+    const QString to = c.restore ? folder.path() : stick.path();
+    QStringList names;
+    for (int n = 0; n < Maps; ++n) {
+        names << QStringLiteral("map%1.kvr").arg(n, 2, 10, QChar('0'));
+        if (c.restore)
+            writeTuneIn(from, names.back(), n);
+        else
+            writeTune(names.back(), n);
+    }
+    const auto source = mapsIn(from);
+    Dialogs::ScriptedProvider dialogs;
+    frmMain& w = openWired();
+    frmBackRest& b = openMode(w, c.restore ? w.mnuRestore : w.mnuBackup);
+    const int e = c.restore ? 1 : 0;
+    QPushButton* copy = c.restore ? b.cmdCopyR : b.cmdCopyB;
+    const QString what = c.restore ? QStringLiteral("restore") : QStringLiteral("backup");
+    {
+        TurnFault fault(c.turn);
+        QTest::mouseClick(copy, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !b.Copying(); }, 10000))
+            << "the copy hangs after the error";
+    }
+    ASSERT_TRUE(Still_Loaded<frmBackRest>());
+    const int copied = c.turn - 1;
+    EXPECT_EQ(b.lblStatus[e]->text(), QString::number(copied));
+    EXPECT_EQ(b.lblDisplay[e]->text(), QStringLiteral("%1 not complete: %2 maps were not copied.")
+                                           .arg(what.toUpper())
+                                           .arg(Maps - copied));
+    EXPECT_TRUE(copy->isEnabled()) << "Copy stays disabled";
+    EXPECT_TRUE(b.cmdFolder[e]->isEnabled()) << "Choose Folder stays disabled";
+    ASSERT_FALSE(dialogs.records().empty());
+    EXPECT_EQ(dialogs.records()[0].kind, QStringLiteral("list"));
+    QStringList named;
+    for (int n = copied; n < Maps; ++n)
+        named << names[n] +
+                     QStringLiteral(": not copied, since the %1 stopped before it").arg(what) +
+                     (n == copied ? QStringLiteral(" (std::bad_alloc)") : QString());
+    EXPECT_EQ(dialogs.records()[0].items, named);
+    // The error itself is told as a step that could not be finished.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.records().size() >= 2; }, 5000));
+    if (dialogs.records().size() >= 2) {
+        EXPECT_EQ(dialogs.records()[1].title, QStringLiteral("Step not finished"));
+    }
+    auto arrived = mapsIn(to);
+    for (auto it = arrived.begin(); it != arrived.end();)
+        it = source.count(it->first) ? std::next(it) : arrived.erase(it);
+    EXPECT_EQ(arrived.size(), static_cast<std::size_t>(copied));
+    for (const auto& [name, bytes] : arrived)
+        EXPECT_EQ(bytes, source.at(name)) << name.toStdString();
+    b.grab().save(Screenshot_Path(QStringLiteral("backup-stopped-") +
+                                  QString::fromStdString(Case_Name(c.name)) + ".png"));
+
+    // Copy again: every map goes.
+    QTest::mouseClick(copy, Qt::LeftButton);
+    waitCopyEnd(b);
+    EXPECT_EQ(b.lblDisplay[e]->text(),
+              c.restore ? QStringLiteral("Completed RESTORE") : QStringLiteral("Completed BACKUP"));
+    for (const auto& [name, bytes] : source)
+        EXPECT_EQ(bytesOf(to + '/' + name), bytes) << name.toStdString();
+    FormInstance<frmBackRest>::unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, ACopyStoppedByAnError,
+                         ::testing::Values(ErrorStop{"in Copy as a backup begins", false, 1},
+                                           ErrorStop{"after the fourth map of a backup", false, 5},
+                                           ErrorStop{"in Copy as a restore begins", true, 1},
+                                           ErrorStop{"after the fourth map of a restore", true, 5}),
+                         By_Case_Name());
+
+namespace {
+
+// The question about a full stick cannot be put (a memory that runs short
+// fails the box): the step stops in the middle of a map's copy.
+class FailingFullStickQuestion : public Dialogs::ScriptedProvider {
+public:
+    Dialogs::Answer message(const QString& title, const QString& text, Dialogs::Buttons b,
+                            Dialogs::Icon i, Dialogs::DefaultButton d) override {
+        ScriptedProvider::message(title, text, b, i, d);
+        if (title == QStringLiteral("Backup folder is full. Choose the next one."))
+            throw std::bad_alloc();
+        return Dialogs::Answer::Ok;
+    }
+};
+
+} // namespace
+
+// An error in the middle of a map's copy stops the copy at that map, told as
+// any stop is, and the window is usable again.
+TEST_F(BackupRestoreTest, AnErrorDuringAMapsCopyEndsTheCopyToldAtThatMap) {
+    writeTune(QStringLiteral("a.kvr"), 1);
+    writeBig(QStringLiteral("b.kvr"), 2);
+    writeTune(QStringLiteral("c.kvr"), 3);
+    FailingFullStickQuestion dialogs;
+    frmMain& w = openWired();
+    frmBackRest& b = openMode(w, w.mnuBackup);
+    {
+        // The stick takes a.kvr, then fills up in the middle of b.kvr.
+        FileSizeLimit limit(QFileInfo(folder.file("a.kvr")).size() + 512);
+        ASSERT_TRUE(limit.active());
+        QTest::mouseClick(b.cmdCopyB, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !b.Copying(); }, 10000));
+    }
+    ASSERT_TRUE(Still_Loaded<frmBackRest>());
+    ASSERT_GE(dialogs.records().size(), 2u) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.records()[1].kind, QStringLiteral("list"));
+    EXPECT_EQ(dialogs.records()[1].items,
+              (QStringList{QStringLiteral("b.kvr: not copied, since the backup stopped at it "
+                                          "(std::bad_alloc)"),
+                           QStringLiteral("c.kvr: not copied, since the backup stopped before "
+                                          "it")}));
+    EXPECT_EQ(b.lblDisplay[0]->text(),
+              QStringLiteral("BACKUP not complete: 2 maps were not copied."));
+    EXPECT_TRUE(b.cmdCopyB->isEnabled());
+    EXPECT_TRUE(b.cmdFolder[0]->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return dialogs.records().back().title == "Step not finished"; }, 5000));
+    EXPECT_EQ(contentsOf(stick.path()),
+              (std::map<QString, QByteArray>{{"a.kvr", bytesOf(folder.file("a.kvr"))}}));
+    FormInstance<frmBackRest>::unload();
 }
