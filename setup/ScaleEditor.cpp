@@ -301,7 +301,12 @@ bool Editor::Save_Values(QString* told) {
 }
 
 void Editor::Redraw() {
+    // The entries are the user's: they keep what they hold.
+    const QString typedMin = view_.Input_Min;
+    const QString typedMax = view_.Input_max;
     Load_Captions(); // what it tells was told at the opening
+    view_.Input_Min = typedMin;
+    view_.Input_max = typedMax;
     build_bar();
     if (shown_)
         set_bar();
