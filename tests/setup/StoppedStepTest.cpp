@@ -146,6 +146,7 @@ struct ApplyFault {
     std::string name;
     bool deflection;
     bool online;
+    bool keyboard; // Tab from the entry to Apply, and Space, in place of the click
     QEvent::Type type;
     const char* control;
     int occurrence;
@@ -232,7 +233,14 @@ TEST_P(StoppedApplyClick, TheTypedEntriesStayAndTheApplyAppliesThem) {
 
     {
         FailingEvent failing(e, c);
-        QTest::mouseClick(e.cmdApply, Qt::LeftButton);
+        if (c.keyboard) {
+            ASSERT_EQ(QApplication::focusWidget(), e.Input_max);
+            QTest::keyClick(e.Input_max, Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), e.cmdApply);
+            QTest::keyClick(e.cmdApply, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(e.cmdApply, Qt::LeftButton);
+        }
         ASSERT_TRUE(failing.struck) << "the fault point was not reached";
     }
     ASSERT_TRUE(QTest::qWaitFor([] { return Dialogs::laterWaiting() == 0; }, 5000));
@@ -291,13 +299,23 @@ std::vector<ApplyFault> Apply_Faults() {
         {"Apply drawn as it comes up", QEvent::Paint, "cmdApply", 2},
         {"the focus handed to OK after the Apply", QEvent::FocusIn, "cmdOK", 1},
     };
+    // By the keyboard: the focus coming to Apply by Tab, Apply drawn down by Space
+    // and up again.
+    const std::size_t byKeyboard[] = {1, 2, 6};
     std::vector<ApplyFault> cases;
     for (const bool deflection : {false, true})
-        for (const bool online : {false, true})
+        for (const bool online : {false, true}) {
+            const std::string editor = std::string(deflection ? "deflection " : "rpm ") +
+                                       (online ? "on-line " : "off-line ");
             for (const auto& p : points)
-                cases.push_back(ApplyFault{std::string(deflection ? "deflection " : "rpm ") +
-                                               (online ? "on-line " : "off-line ") + p.name,
-                                           deflection, online, p.type, p.control, p.occurrence});
+                cases.push_back(ApplyFault{editor + p.name, deflection, online, false, p.type,
+                                           p.control, p.occurrence});
+            for (const std::size_t k : byKeyboard) {
+                const auto& p = points[k];
+                cases.push_back(ApplyFault{editor + "by the keyboard " + p.name, deflection, online,
+                                           true, p.type, p.control, p.occurrence});
+            }
+        }
     return cases;
 }
 
