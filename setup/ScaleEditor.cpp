@@ -432,9 +432,9 @@ std::optional<int> RpmEditor::Held_Target(int target, int way) const {
     const int stored = std::clamp(UnitBytes::Period_Of_Rpm(target), ShortestPeriod, LongestPeriod);
     if ((held(stored) - *shown) * way > 0)
         return target;
-    // High up the scale one period is more RPM than the step: the target comes
-    // back to the bar's own period. The next period that way is the step, as the
-    // RPM it shows (which stores as that period).
+    // High up the scale one period is more RPM than the key's step, and the
+    // target rounds to the bar's own period: the step goes to the next period
+    // that way, its target the RPM that period shows (which stores as it).
     for (int p = *now - way; p >= ShortestPeriod && p <= LongestPeriod; p -= way) {
         const int rpm = held(p);
         if (rpm < Target_Low() || rpm > Target_High())
