@@ -248,6 +248,13 @@ QString Editor::Form_KeyDown(Key key) {
         break;
     }
     Target() = std::clamp(Target(), Target_Low(), Target_High());
+    if (valueKey) {
+        const std::optional<int> held =
+            Held_Target(Target(), key == Key::Up || key == Key::PageUp ? 1 : -1);
+        if (!held)
+            return {}; // the bar is at its end that way: nothing changes
+        Target() = *held;
+    }
     ScaleSelBar = std::clamp(ScaleSelBar, 0, last);
     if (ScaleSelBar == last)
         Last_Bar_Key(!valueKey);
@@ -294,7 +301,12 @@ bool Editor::Save_Values(QString* told) {
 }
 
 void Editor::Redraw() {
+    // The entries are the user's: they keep what they hold.
+    const QString typedMin = view_.Input_Min;
+    const QString typedMax = view_.Input_max;
     Load_Captions(); // what it tells was told at the opening
+    view_.Input_Min = typedMin;
+    view_.Input_max = typedMax;
     build_bar();
     if (shown_)
         set_bar();
@@ -403,6 +415,34 @@ std::array<int, 16> RpmEditor::Entry_Periods(float minimum, int maximum) {
         periods[static_cast<std::size_t>(i)] =
             UnitBytes::Period_Of_Rpm(low + static_cast<float>(i) * step);
     return periods;
+}
+
+std::optional<int> RpmEditor::Held_Target(int target, int way) const {
+    const int bar = std::clamp(ScaleSelBar, 0, Bars() - 1);
+    const std::optional<int> now = UnitBytes::Break_Point_Period(bar);
+    const std::optional<int> shown = Whole(bar);
+    // A point with no value takes any target as a move.
+    if (!now || !shown)
+        return target;
+    const int cylinders = UnitBytes::Usable_Cylinders();
+    const auto held = [cylinders](int period) {
+        return static_cast<int>(
+            NumberRules::RoundEven(UnitBytes::Rpm_Of_Period(period, cylinders)));
+    };
+    const int stored = std::clamp(UnitBytes::Period_Of_Rpm(target), ShortestPeriod, LongestPeriod);
+    if ((held(stored) - *shown) * way > 0)
+        return target;
+    // High up the scale one period is more RPM than the key's step, and the
+    // target rounds to the bar's own period: the step goes to the next period
+    // that way, its target the RPM that period shows (which stores as it).
+    for (int p = *now - way; p >= ShortestPeriod && p <= LongestPeriod; p -= way) {
+        const int rpm = held(p);
+        if (rpm < Target_Low() || rpm > Target_High())
+            break;
+        if ((rpm - *shown) * way > 0 && UnitBytes::Period_Of_Rpm(rpm) == p)
+            return rpm;
+    }
+    return std::nullopt;
 }
 
 void RpmEditor::Store(int i, int value) {

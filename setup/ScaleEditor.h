@@ -99,8 +99,8 @@ public:
     // refusal (those are in the status bar).
     bool Save_Values(QString* told = nullptr);
 
-    // After a stopped step: the captions, the entries and the chart anew from the
-    // points the image holds; what was kept and the selection stay.
+    // After a stopped step: the captions and the chart anew from the points the
+    // image holds; what was kept, the selection and the entries stay.
     void Redraw();
 
     // Puts back the points as they were kept (opening, last send).
@@ -125,6 +125,13 @@ protected:
     virtual int Spacing() const = 0;
     virtual int Target_Low() const = 0;
     virtual int Target_High() const = 0;
+    // What a value key stores for its target, `way` +1 for a key that raises
+    // the selected bar, -1 for one that lowers it: the target itself when the
+    // point it gives shows a value beyond the bar's that way; else the nearest
+    // value beyond it that the point can hold (a step smaller than one unit
+    // count would leave the bar where it was); none when there is no such value
+    // within the range: the bar is at its end that way, and stays.
+    virtual std::optional<int> Held_Target(int target, int /*way*/) const { return target; }
     virtual int& Bar_Value() = 0;
     virtual int& Target() = 0;
 
@@ -202,6 +209,7 @@ protected:
     int Spacing() const override { return 10; }
     int Target_Low() const override { return LowestEntry; }
     int Target_High() const override { return HighestEntry; }
+    std::optional<int> Held_Target(int target, int way) const override;
     int& Bar_Value() override;
     int& Target() override;
     std::optional<double> Chart_Value(int i) const override;

@@ -343,8 +343,11 @@ void ScaleWindow::Image1_Click(int index) {
 }
 
 void ScaleWindow::Redraw_After_Stop() {
+    // The entries stay as they stand: they hold what the user typed (or what the
+    // opening or the last Apply put there), never a copy of the image to follow,
+    // and an Apply clicked while a repaint or a focus change stopped applies what
+    // the user sees in them.
     editor_->Redraw();
-    Show_Entries();
     Show_View();
 }
 
