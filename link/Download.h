@@ -49,8 +49,8 @@ bool Confirm_Locked_Download();
 // caption owner when branded, queues it and returns true (the same download still
 // waiting to go out is not queued twice). Works off-line too: the queue then waits
 // for live polling, the status bar says so until it has gone out, and the
-// progress window closes (nothing is under way until then). Every state of the link takes it:
-// the read-out that ends it makes the grid show what the unit holds.
+// progress window closes (nothing is under way until then). Every state of the
+// link takes it: the read-out that ends it makes the grid show what the unit holds.
 bool Download_All();
 
 // Why Download_All sends nothing after a locked unit's read-out, which reads no
