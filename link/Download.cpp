@@ -9,6 +9,8 @@
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 
+#include <algorithm>
+
 namespace WtsCM {
 namespace {
 
@@ -142,9 +144,25 @@ bool Download_All() {
     ImageSentWhole = 1;
     // The download ends in a read-out of its own, so whenever it goes out the grid
     // shows what the unit then holds; off-line it waits for the link, and says so.
-    if (SendRule::May_Send() == SendRule::Verdict::ImageOnly)
-        SendRule::Tell(DownloadWaitsNotice);
+    // Nothing is under way then: the progress window goes, and with it the watch
+    // over a transfer, which would take a download that waits for one that failed.
+    // Once on-line the download's own progress starts the watch afresh.
+    if (SendRule::May_Send() == SendRule::Verdict::ImageOnly) {
+        Progress().Form_Unload();
+        SendRule::Tell_Download_Waits();
+    }
     return true;
+}
+
+bool Waiting_Download_Holds_Image() {
+    const auto last =
+        std::find_if(SendRequests.rbegin(), SendRequests.rend(),
+                     [](const SendRequest& r) { return r.kind == SendKind::QueueWithProgress; });
+    if (last != SendRequests.rend())
+        return last->elements == Download_Elements();
+    if (SendTaken && SendSubState == Sub_State(SendKind::QueueWithProgress))
+        return SendQueue == Download_Elements();
+    return false;
 }
 
 } // namespace WtsCM

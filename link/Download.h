@@ -26,9 +26,14 @@ std::vector<QByteArray> Download_Elements();
 // followed by the character of NoTuneFlag.
 QString Normalised_Description();
 
-// What the status bar says of a download raised off-line.
+// What the status bar says of a download raised off-line, until it has gone out
+// (SendRule::Tell_Download_Waits).
 inline const QString DownloadWaitsNotice = QStringLiteral(
     "Off-line: the download waits and goes to the unit once the program is on-line.");
+
+// Whether the last download waiting sends the image as it stands: no edit has
+// been made since it was asked for. False when none waits.
+bool Waiting_Download_Holds_Image();
 
 // Asks before a download to a locked (No-Tune) unit: it replaces the unit's maps
 // and its No-Tune mark (text address 191) with this program's setting. No is the
@@ -43,8 +48,9 @@ bool Confirm_Locked_Download();
 // ("Assembling Data", then "Downloading Data"), takes the dealer's company as the
 // caption owner when branded, queues it and returns true (the same download still
 // waiting to go out is not queued twice). Works off-line too: the queue then waits
-// for live polling, and the status bar says so. Every state of the link takes it:
-// the read-out that ends it makes the grid show what the unit holds.
+// for live polling, the status bar says so until it has gone out, and the
+// progress window closes (nothing is under way until then). Every state of the
+// link takes it: the read-out that ends it makes the grid show what the unit holds.
 bool Download_All();
 
 // Why Download_All sends nothing after a locked unit's read-out, which reads no

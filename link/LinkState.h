@@ -215,7 +215,8 @@ extern int PortTryCount;
 extern int OfflineEdits;
 extern int OfflineEditsTold;
 // Status bar panel 1 (link/SendRule.h): the notice in force, and the verdict of
-// the send rule it was told for (-1 = an event's notice, kept until the next).
+// the send rule it was told for (-1 = an event's notice, kept until the next;
+// -2 = a waiting download's, kept while one waits).
 extern QString PanelNotice;
 extern int PanelNoticeFor;
 extern qint64 PanelNoticeAt; // when it was told (NoticeClock)

@@ -2,6 +2,8 @@
 
 #include "link/LinkState.h"
 
+#include <algorithm>
+
 namespace SendPath {
 namespace {
 
@@ -111,6 +113,13 @@ void Request_Refresh() {
 
 int Requests_Outstanding() {
     return static_cast<int>(SendRequests.size()) + (SendTaken ? 1 : 0);
+}
+
+bool Download_Outstanding() {
+    if (SendTaken && SendSubState == Sub_State(SendKind::QueueWithProgress))
+        return true;
+    return std::any_of(SendRequests.begin(), SendRequests.end(),
+                       [](const SendRequest& r) { return r.kind == SendKind::QueueWithProgress; });
 }
 
 bool Take_Next() {

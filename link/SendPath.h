@@ -30,6 +30,9 @@ void Request_Refresh();
 // Requests raised and not finished (waiting or being sent).
 int Requests_Outstanding();
 
+// A queue with the progress window (a download, the clear) is waiting or in hand.
+bool Download_Outstanding();
+
 // Whether a frame (or an element of frames) writes the unit's memory: a byte,
 // row or text write.
 bool Is_Write(const QByteArray& frame);

@@ -2,6 +2,7 @@
 
 #include "core/CoreState.h"
 #include "core/KeptImage.h"
+#include "link/Download.h"
 #include "link/LinkHooks.h"
 #include "link/LinkState.h"
 #include "link/SendPath.h"
@@ -67,6 +68,9 @@ QString Panel_Text() {
 
 namespace {
 
+// PanelNoticeFor of the notice of a waiting download (Tell_Download_Waits).
+constexpr int NoticeForDownload = -2;
+
 // What PanelShown holds when the panel must be given its text whole at its next
 // showing: no text the panel shows.
 const QString NothingShown = QStringLiteral("\n");
@@ -95,6 +99,13 @@ void Tell(const QString& text, Verdict forState) {
     Show_Panel();
 }
 
+void Tell_Download_Waits() {
+    PanelNotice = WtsCM::DownloadWaitsNotice;
+    PanelNoticeFor = NoticeForDownload;
+    PanelNoticeAt = NoticeClock();
+    Show_Panel();
+}
+
 void Show_Panel_Afresh() {
     PanelShown = NothingShown;
     Show_Panel();
@@ -112,7 +123,11 @@ bool Refusal_Held() {
 } // namespace
 
 void Review_Notice() {
-    if (PanelNoticeFor >= 0 && static_cast<int>(May_Send()) != PanelNoticeFor && !Refusal_Held()) {
+    const bool passed = PanelNoticeFor == NoticeForDownload
+                            ? !SendPath::Download_Outstanding()
+                            : PanelNoticeFor >= 0 &&
+                                  static_cast<int>(May_Send()) != PanelNoticeFor && !Refusal_Held();
+    if (passed) {
         PanelNotice.clear();
         PanelNoticeFor = -1;
     }
@@ -214,11 +229,23 @@ void Went_Offline() {
 bool Confirm_Going_Online() {
     if (OnlineState != OnlineStates::Offline || OfflineEdits == 0)
         return true;
+    // Going on-line reads the unit before anything is sent; a download waiting
+    // goes out after that read-out, as it was assembled, and is read back.
+    QString what;
+    if (!SendPath::Download_Outstanding())
+        what =
+            QStringLiteral("Going on-line reads the unit's map into the grid and replaces them.");
+    else if (WtsCM::Waiting_Download_Holds_Image())
+        what = QStringLiteral("The map waiting to be downloaded goes to the unit with them once "
+                              "the program is on-line; the grid then shows what the unit holds.");
+    else
+        what = QStringLiteral("Going on-line sends the map waiting to be downloaded as it was when "
+                              "the download was asked for: the changes made since are not in it, "
+                              "and the map it sends replaces them.");
     const Dialogs::Answer answer = Dialogs::msgBox(
-        QStringLiteral("%1 change(s) made off-line have not been sent to the unit. Going on-line "
-                       "reads the unit's map into the grid and replaces them.")
+        QStringLiteral("%1 change(s) made off-line have not been sent to the unit. ")
                 .arg(OfflineEdits) +
-            QChar(13) + QChar(13) + QStringLiteral("Go on-line now?"),
+            what + QChar(13) + QChar(13) + QStringLiteral("Go on-line now?"),
         Dialogs::Buttons::YesNo, Dialogs::Icon::Question, QStringLiteral("Changes not sent"),
         Dialogs::DefaultButton::Second);
     return answer == Dialogs::Answer::Yes;

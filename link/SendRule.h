@@ -105,6 +105,10 @@ struct HandOver {
 inline constexpr qint64 RefusalHoldMs = 5000;
 void Tell(const QString& text);
 void Tell(const QString& text, Verdict forState);
+// The notice of a download asked for off-line (WtsCM::DownloadWaitsNotice): it
+// lasts while a download is waiting or going out, and goes once it has gone out
+// or been taken back.
+void Tell_Download_Waits();
 void Review_Notice();
 // A new main window's panel: shown whole again.
 void Show_Panel_Afresh();
@@ -140,6 +144,9 @@ bool Confirm_Closing();
 void Went_Offline();
 // Before going on-line from the user's menu or label: with edits made off-line
 // that the read-out would replace, asks whether to go on; true to go on-line.
+// With a download waiting the question says what it does with them: it sends the
+// map as it was when it was asked for, so the edits made before it go to the
+// unit with it, and those made after it are replaced by it.
 bool Confirm_Going_Online();
 
 inline const QString OfflineNotice =

@@ -19,8 +19,6 @@
 #include "platform/KvrError.h"
 #include "platform/Step.h"
 
-#include <algorithm>
-
 namespace {
 
 UnitLink* currentLink = nullptr;
@@ -412,10 +410,7 @@ void UnitLink::tell(int number, PortErrors::Family family, const QString& more) 
 
 // A queue with the progress window (a download) is in hand or waits its turn.
 bool UnitLink::downloadWaits() const {
-    if (SendTaken && SendSubState == Sub_State(SendKind::QueueWithProgress))
-        return true;
-    return std::any_of(SendRequests.begin(), SendRequests.end(),
-                       [](const SendRequest& r) { return r.kind == SendKind::QueueWithProgress; });
+    return SendPath::Download_Outstanding();
 }
 
 void UnitLink::portOpened() {
