@@ -2,6 +2,8 @@
 
 #include "core/CoreState.h"
 
+#include <QApplication>
+#include <QVariant>
 #include <QWidget>
 #include <array>
 
@@ -37,6 +39,10 @@ constexpr std::array<CaptionEntry, 15> Captions{{
     {"frmName", "Contact Deatils", "   by "},
 }};
 
+// The window's key and title end as Set_Form_Caption last gave them.
+constexpr const char* CaptionKey = "kvr6CaptionKey";
+constexpr const char* CaptionEnd = "kvr6CaptionEnd";
+
 } // namespace
 
 std::optional<QString> Form_Caption_Text(const QString& formName, const QString& owner,
@@ -59,8 +65,19 @@ std::optional<QString> Form_Caption_Text(const QString& formName, const QString&
 void Set_Form_Caption(QWidget& form, const QString& formName, const QString& titleEnd) {
     CaptionOwner = UserName.isEmpty() ? DealerCompany : UserName;
     CaptionProduct = Product;
-    if (const auto caption = Form_Caption_Text(formName, CaptionOwner, GraphTitle, titleEnd))
+    if (const auto caption = Form_Caption_Text(formName, CaptionOwner, GraphTitle, titleEnd)) {
         form.setWindowTitle(*caption);
+        form.setProperty(CaptionKey, formName);
+        form.setProperty(CaptionEnd, titleEnd);
+    }
+}
+
+void Refresh_Form_Captions() {
+    for (QWidget* form : QApplication::topLevelWidgets()) {
+        const QVariant key = form->property(CaptionKey);
+        if (key.isValid())
+            Set_Form_Caption(*form, key.toString(), form->property(CaptionEnd).toString());
+    }
 }
 
 } // namespace WtsGeneral

@@ -20,4 +20,9 @@ std::optional<QString> Form_Caption_Text(const QString& formName, const QString&
 // without an entry leaves the caption as it is.
 void Set_Form_Caption(QWidget& form, const QString& formName, const QString& titleEnd = QString());
 
+// Gives every window that took its caption from Set_Form_Caption, open or hidden,
+// its caption anew: the owner named is the same everywhere, also once the unit
+// read or the image held changes it.
+void Refresh_Form_Captions();
+
 } // namespace WtsGeneral

@@ -35,8 +35,9 @@ struct LinkHooks {
     // the configuration files: PollTiming::Store_Learned_Base unless a test puts
     // another in.
     std::function<void()> Store_Comm_Speed = [] {};
-    // The main window's caption from the caption builder (Set_Form_Caption with
-    // "frmMain"), once the read-out has the unit's data.
+    // The windows' captions anew from the caption builder (the main window's
+    // among them, WtsGeneral::Refresh_Form_Captions), once the read-out has the
+    // unit's data or the image has let a unit's owner text go.
     std::function<void()> Main_Caption = [] {};
 
     // The receive handler of the serial control (also fed by play-back ticks):

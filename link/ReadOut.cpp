@@ -148,6 +148,9 @@ void lockedEnd() {
         ImageSentWhole = 0;
     else
         leaveNoMap();
+    // The owner text was not read: the captions name the owner of what the
+    // image holds (the installation's dealer once it holds no unit's texts).
+    Hooks().Main_Caption();
     MapLoaded = -1;
     selectTab();
     Hooks().Arrange_NoTUNE(false);
@@ -324,6 +327,12 @@ bool Recorded_Page(const QByteArray& reply) {
     MapLoaded = -1;
     selectTab();
     return true;
+}
+
+void Lock_Reported() {
+    Forget_Readings();
+    Hooks().Withhold_Readings();
+    Hooks().Arrange_NoTUNE(false);
 }
 
 void Forget_Locked_Read() {

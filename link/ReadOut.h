@@ -49,6 +49,12 @@ bool Recorded_Page(const QByteArray& reply);
 // name); the menu's Off-Line then loads the default map into it whole.
 void Forget_Locked_Read();
 
+// The live replies of a unit read unlocked report the lock (No-Tune set while
+// on-line): the window shows it as the end of a locked read-out does, the
+// readouts without values and the No-Tune arrangement. The image keeps the map:
+// it is the map read from this unit, which the unit still holds. Nothing is sent.
+void Lock_Reported();
+
 // The highest engine speed of the unit's record bytes (high, low = 1/256 of the
 // period): periods below 50 count as 50, above 254 mean no record (0).
 int Max_Rpm_Of_Record(int high, int low);

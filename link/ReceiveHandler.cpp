@@ -87,7 +87,11 @@ void liveReply(UnitLink& link, bool recorded) {
         return;
     }
 
+    const bool wasLocked = UnitLocked == 1;
     Store_Status(rx);
+    // The unit read unlocked reports the lock now: shown as a locked read-out's.
+    if (!recorded && !wasLocked && UnitLocked == 1 && UnitOnline == 1)
+        ReadOut::Lock_Reported();
     if (!recorded && MapChanged == 1 && CommStatus == CommStates::Polling)
         WtsCM::Request_Upload(); // the other map's pages are read in
     // A poll answered late, while a request of the send path goes out: the

@@ -618,13 +618,17 @@ void UnitLink::GO_OFFLine() {
         MapLoaded = 0;
         UnitOnline = 0;
         ReadOut::Forget_Locked_Read();
+        // No unit's texts are held: the captions name the owner as before any
+        // unit was read.
+        Hooks().Main_Caption();
     }
     if (wasLocked) {
         // The readings held are from before the lock, of this unit or another:
-        // the readouts show none of them.
+        // the readouts show none of them, nor the hardware version of a unit.
         Forget_Readings();
         Hooks().Arrange_NoTUNE(true);
         Hooks().Text_Values();
+        Hooks().SetLabel(LinkLabel::lblVersionValue, QString());
     }
     Hooks().Comm_Dis_State(false);
     Hooks().PB_Dis_State(true);

@@ -59,4 +59,8 @@ bool Readings_Withheld() {
     return UnitLocked == 1 && OnlineState != OnlineStates::Offline;
 }
 
+bool Live_Marks_Shown() {
+    return !Readings_Withheld() && (MapLoaded != 0 || UnitOnline != 0);
+}
+
 } // namespace Readouts

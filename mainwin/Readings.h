@@ -51,5 +51,10 @@ TextReadouts Text_Values(const std::vector<DisplayRow>& rows, const ReadingSet& 
 // no reading from them): while one is on-line the readouts keep their names and
 // show the no-value text, not values the unit did not give.
 bool Readings_Withheld();
+// The grid and the AMP column mark the engine's live cell and row only while
+// there is one to mark: not while the readings are withheld, nor while the
+// program holds no map and no unit (the grid then shows none, and the readings
+// it holds are no engine's).
+bool Live_Marks_Shown();
 
 } // namespace Readouts

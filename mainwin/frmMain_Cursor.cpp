@@ -27,6 +27,8 @@ struct AmpMarks {
 } // namespace
 
 void frmMain::Cursor_Movement() {
+    if (!Readouts::Live_Marks_Shown())
+        return; // no live cell to mark
     const unsigned left = mnuTracer->isChecked() ? Design::TrailCell : Design::PlainCell;
 
     // A live cell that names no grid box moves nothing.
@@ -69,16 +71,17 @@ void frmMain::Cursor_Movement() {
     }
 }
 
-// While a locked unit's readings are withheld there is no live cell to mark.
+// While a locked unit's readings are withheld, or with no map and no unit, there
+// is no live cell to mark.
 void frmMain::Clear_Map_Cursor() {
     GridPaint::Paint_All(Txt128, Design::PlainCell);
-    if (!Readouts::Readings_Withheld())
+    if (Readouts::Live_Marks_Shown())
         Paint(Txt128, LiveMapCell, Design::LiveCell);
 }
 
 void frmMain::Clear_AMP_Cursor() {
     GridPaint::Paint_All(TxtAMP, Design::PlainCell);
-    if (Readouts::Readings_Withheld())
+    if (!Readouts::Live_Marks_Shown())
         return;
     // The tab strip's tab: on a tab change it is already the new one.
     const int tab = TabStrip1->currentIndex() + 1;

@@ -5,6 +5,7 @@
 #include "core/UnitBytes.h"
 #include "link/LinkState.h"
 #include "mainwin/Design.h"
+#include "mainwin/GridPaint.h"
 #include "mainwin/MainState.h"
 #include "mainwin/MapCellText.h"
 #include "mainwin/frmMain.h"
@@ -13,14 +14,22 @@
 #include <QLineEdit>
 
 void frmMain::Show_Map(int tab) {
-    if (UnitLocked == 1)
-        return; // a locked unit keeps the previous map's texts
-    if (MapLoaded == 0 && UnitOnline == 0) {
+    // Every tab shows its own map of the image, locked unit or not (a locked
+    // unit's map is the one this program sent or read before the lock), or none.
+    if (NoMapUnderLock == 1 || (MapLoaded == 0 && UnitOnline == 0)) {
         // No map in the image: the grid shows none, as before the first map,
         // never the image's tables as a map (a redraw after a window that was
-        // refused its edit, a stopped step).
-        for (QLineEdit* box : Txt128)
+        // refused its edit, a stopped step, a locked unit's read-out, which
+        // reads no map).
+        // Nor does it mark a live cell or row on the map it does not show.
+        for (QLineEdit* box : Txt128) {
             box->setText(QString());
+            if (GridPaint::Has_Live_Mark(box))
+                GridPaint::Paint(box, Design::PlainCell);
+        }
+        for (QLineEdit* box : TxtAMP)
+            if (GridPaint::Has_Live_Mark(box))
+                GridPaint::Paint(box, Design::PlainCell);
         for (QLabel* l : lblrpm)
             l->setText(QStringLiteral(" ? "));
         for (int r = 0; r < 16; ++r) {

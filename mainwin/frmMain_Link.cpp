@@ -58,7 +58,7 @@ void frmMain::Fill_Link_Hooks() {
             C_Pause->start();
     };
     h.SetPauseInterval = [this](int ms) { C_Pause->setInterval(ms); };
-    h.Main_Caption = [this] { WtsGeneral::Set_Form_Caption(*this, QStringLiteral("frmMain")); };
+    h.Main_Caption = [] { WtsGeneral::Refresh_Form_Captions(); };
     frmProgress::Follow(this);
 
     h.Cursor_Movement = [this] { Cursor_Movement(); };

@@ -82,7 +82,7 @@ void frmMain::Withhold_Readings() {
             GridPaint::Paint(box, Design::PlainCell);
     Text_Values();
     Bar_Draw();
-    for (QLabel* figure : {lblRPMShow, lblRPM_Map, lblAnalog_Defl})
+    for (QLabel* figure : {lblRPMShow, lblRPM_Map, lblAnalog_Defl, lblVersionValue})
         figure->setText(WtsDis::NoValue);
     if (const auto bar = Readouts::Rpm_Bar_For(0))
         Place_Rpm_Bar(*bar);

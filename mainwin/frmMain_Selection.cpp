@@ -7,6 +7,7 @@
 #include "mainwin/CellEntry.h"
 #include "mainwin/GridPaint.h"
 #include "mainwin/MainState.h"
+#include "mainwin/Readings.h"
 #include "mainwin/frmMain.h"
 
 #include <QCheckBox>
@@ -26,7 +27,8 @@ int Live_Amp_Row() {
 // A grid cell that stops being the selection takes the live colour back when the
 // engine works in it.
 void Unselect_Grid_Cell(frmMain& w, int cell) {
-    Paint(w.Txt128, cell, cell == LiveMapCell ? Design::LiveCell : Design::PlainCell);
+    const bool live = cell == LiveMapCell && Readouts::Live_Marks_Shown();
+    Paint(w.Txt128, cell, live ? Design::LiveCell : Design::PlainCell);
 }
 
 // Column 1..8 of the grid (its 16 cells as CellTable lists them) or 9, the AMP
@@ -42,6 +44,8 @@ void Paint_Column(frmMain& w, int column, unsigned colour) {
 }
 
 void Paint_Live(frmMain& w) {
+    if (!Readouts::Live_Marks_Shown())
+        return;
     Paint(w.Txt128, LiveMapCell, Design::LiveCell);
     Paint(w.TxtAMP, Live_Amp_Row(), Design::LiveCell);
 }
@@ -109,7 +113,7 @@ void frmMain::TxtAMP_Click(int index) {
     const int live = Live_Amp_Row();
     if (live != PrevAmpRow)
         Paint(TxtAMP, PrevAmpRow, Design::PlainCell);
-    else if (live != 0 && PrevAmpRow != 0)
+    else if (live != 0 && PrevAmpRow != 0 && Readouts::Live_Marks_Shown())
         Paint(TxtAMP, live, Design::LiveCell);
     if (SelCell < 128) {
         Unselect_Grid_Cell(*this, SelCell);

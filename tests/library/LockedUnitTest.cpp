@@ -12,12 +12,17 @@
 #include "link/LinkState.h"
 #include "link/SendRule.h"
 #include "mainwin/MapCellText.h"
+#include "mainwin/MapCopyText.h"
 #include "mainwin/Readings.h"
 #include "platform/TextFile.h"
 #include "tests/support/CaseNames.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QStatusBar>
+#include <functional>
+#include <string_view>
 
 namespace {
 
@@ -263,3 +268,262 @@ TEST_F(LibraryWindowTest, ALockedUnitReadShowsNoLiveMarkAndNoWordOfALoadedMap) {
     EXPECT_FALSE(w.StatusPanel[SendRule::NoticePanel]->text().contains(QStringLiteral("Stage")));
     EXPECT_TRUE(w.grab().save(Screenshot_Path(QStringLiteral("main-locked-after-loaded-map.png"))));
 }
+
+namespace {
+
+// An unlocked unit with an owner text of its own is read first; then a lock
+// takes its place. What the window shows belongs to what the program holds now.
+class AfterAnUnlockedUnit : public LibraryWindowTest {
+protected:
+    AfterAnUnlockedUnit() {
+        unit.setText(QByteArray("Earlier Owner").leftJustified(32, ' '), 0);
+        unit.setLiveCell(3 * 16 + 5);
+    }
+    frmMain& readUnlocked() {
+        frmMain& w = openOnlineWired();
+        const QString version = QString::number(sim::Unit::HardwareVersion);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.lblVersionValue->text() == version; }, 5000))
+            << "the unit's hardware version is shown";
+        EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("by  Earlier Owner")))
+            << w.windowTitle().toStdString();
+        return w;
+    }
+    static QString ownerOf(const QWidget& window) {
+        const QString title = window.windowTitle();
+        return title.mid(title.indexOf(QStringLiteral(" by ")) + 4).trimmed();
+    }
+    static bool lockedAndPolling() { return UnitLocked == 1 && Link_Settled(); }
+    void waitPolls(int n) {
+        const int polls = unit.polls();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return unit.polls() > polls + n; }, 5000));
+    }
+    void activate(frmMain& w) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+};
+
+struct LockRead {
+    const char* name;
+    std::function<void(frmMain&)> read;
+};
+
+class ALockedUnitInThePlaceOfAnother : public AfterAnUnlockedUnit,
+                                       public ::testing::WithParamInterface<LockRead> {};
+
+} // namespace
+
+TEST_P(ALockedUnitInThePlaceOfAnother, ShowsNeitherTheEarlierVersionNorItsOwner) {
+    frmMain& w = readUnlocked();
+    unit.faults.locked = true;
+    GetParam().read(w);
+    ASSERT_TRUE(QTest::qWaitFor(lockedAndPolling, 20000));
+    waitPolls(3);
+    // The locked unit's owner text is not read, nor its readings taken.
+    EXPECT_EQ(w.lblVersionValue->text(), WtsDis::NoValue);
+    EXPECT_EQ(ownerOf(w), DealerCompany) << w.windowTitle().toStdString();
+    EXPECT_TRUE(
+        w.grab().save(Screenshot_Path(QStringLiteral("main-locked-in-place-of-another.png"))));
+
+    activate(w);
+    w.mnuOffline->trigger();
+    ASSERT_EQ(OnlineState, OnlineStates::Offline);
+    // No unit: the label and the captions as before any unit was read.
+    EXPECT_TRUE(w.lblVersionValue->text().isEmpty()) << w.lblVersionValue->text().toStdString();
+    EXPECT_EQ(ownerOf(w), DealerCompany) << w.windowTitle().toStdString();
+    EXPECT_GT(runSequencer(), 0) << "the default map is loaded";
+    EXPECT_TRUE(w.lblVersionValue->text().isEmpty());
+    EXPECT_EQ(ownerOf(w), DealerCompany);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, ALockedUnitInThePlaceOfAnother,
+                         ::testing::Values(LockRead{"read from the Tools menu",
+                                                    [](frmMain& w) { w.mnuUpload->trigger(); }},
+                                           LockRead{"found going on-line again",
+                                                    [](frmMain& w) {
+                                                        w.mnuOffline->trigger();
+                                                        w.mnuOnline->trigger();
+                                                    }}),
+                         By_Case_Name());
+
+namespace {
+
+// Off-line with no map (a locked unit fell silent): every way of typing into the
+// grid or the AMP column is refused, and no box is marked live.
+class OffLineWithNoMap;
+struct NoMapEntry {
+    const char* name;
+    std::function<void(OffLineWithNoMap&, frmMain&)> select;
+};
+
+class OffLineWithNoMap : public AfterAnUnlockedUnit,
+                         public ::testing::WithParamInterface<NoMapEntry> {
+public:
+    void clickBox(QLineEdit* box) { click(box); }
+    void press(Qt::Key k) { key(k); }
+};
+
+} // namespace
+
+TEST_P(OffLineWithNoMap, ARefusedEntryMarksNoLiveCellOrRow) {
+    frmMain& w = readUnlocked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return colour(w.Txt128, 3 * 16 + 5) == 'R'; }, 5000));
+    unit.faults.locked = true;
+    w.mnuUpload->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(lockedAndPolling, 20000));
+    // The locked unit falls silent: the link reads it afresh once, then goes off-line.
+    unit.faults.silent = true;
+    for (int i = 0; i < 2000 && OnlineState != OnlineStates::Offline; ++i)
+        w.Link.Comm_Timer_Timer();
+    ASSERT_EQ(OnlineState, OnlineStates::Offline);
+    ASSERT_EQ(MapLoaded, 0) << "no map is held";
+    activate(w);
+    const ImageSnapshot before = ImageSnapshot::Take();
+
+    GetParam().select(*this, w);
+    enter(QStringLiteral("5"));
+    EXPECT_EQ(w.StatusPanel[SendRule::NoticePanel]->text(), SendRule::NoMapNotice);
+    EXPECT_TRUE(KeptImage::Same_Edits(ImageSnapshot::Take(), before)) << "nothing changed";
+    const QString grid = colours(w.Txt128, 0, 128);
+    const QString amp = colours(w.TxtAMP, 0, 16);
+    EXPECT_FALSE(grid.contains('R') || grid.contains('O')) << grid.toStdString();
+    EXPECT_FALSE(amp.contains('R') || amp.contains('O')) << amp.toStdString();
+    for (QLineEdit* box : w.Txt128)
+        EXPECT_TRUE(box->text().isEmpty()) << "the grid shows no map";
+    if (std::string_view(GetParam().name) == "a grid cell typed")
+        EXPECT_TRUE(
+            w.grab().save(Screenshot_Path(QStringLiteral("main-no-map-entry-refused.png"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, OffLineWithNoMap,
+    ::testing::Values(NoMapEntry{"a grid cell typed",
+                                 [](OffLineWithNoMap& t, frmMain& w) { t.clickBox(w.Txt128[20]); }},
+                      NoMapEntry{"an AMP row typed",
+                                 [](OffLineWithNoMap& t, frmMain& w) { t.clickBox(w.TxtAMP[3]); }},
+                      NoMapEntry{"a grid cell reached with the arrows",
+                                 [](OffLineWithNoMap& t, frmMain& w) {
+                                     t.clickBox(w.Txt128[20]);
+                                     t.press(Qt::Key_Up);
+                                     t.press(Qt::Key_Left);
+                                 }},
+                      NoMapEntry{"a column with Adjust Column ticked",
+                                 [](OffLineWithNoMap& t, frmMain& w) {
+                                     QTest::mouseClick(w.chkAdjustColumn, Qt::LeftButton);
+                                     t.clickBox(w.Txt128[20]);
+                                 }}),
+    By_Case_Name());
+
+namespace {
+
+// The ways a lock comes after an unlocked unit was read, and the map the
+// program holds while it lasts.
+struct LockComes {
+    const char* name;
+    enum class Way { LiveReplies, LockingDownload, LockedReadOut } way;
+};
+
+class TheLockedScreens : public AfterAnUnlockedUnit,
+                         public ::testing::WithParamInterface<LockComes> {
+protected:
+    TheLockedScreens() { stage = writeTune(QStringLiteral("Road.kvr"), 11); }
+    Image stage;
+};
+
+} // namespace
+
+TEST_P(TheLockedScreens, EachTabShowsItsOwnMapOrNoneAndTheLockAsALockedReadOutShowsIt) {
+    frmMain& w = readUnlocked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return colour(w.Txt128, 3 * 16 + 5) == 'R'; }, 5000));
+    using Way = LockComes::Way;
+    const Way way = GetParam().way;
+    switch (way) {
+    case Way::LiveReplies:
+        // No-Tune set in the unit while it is polled: its replies report the lock.
+        unit.faults.locked = true;
+        ASSERT_TRUE(QTest::qWaitFor([] { return UnitLocked == 1; }, 5000));
+        break;
+    case Way::LockingDownload: {
+        NoTuneFlag = 170; // the dealer file's "No Tune y/n: y"
+        frmLoadLib& lib = openLibrary(w);
+        ASSERT_TRUE(lib.chkDownNOW->isChecked());
+        clickRow(lib, QStringLiteral("Road.kvr"));
+        QTest::mouseClick(lib.cmdMap, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return unit.locked(); }, 10000));
+        break;
+    }
+    case Way::LockedReadOut:
+        unit.faults.locked = true;
+        w.mnuUpload->trigger();
+        break;
+    }
+    ASSERT_TRUE(QTest::qWaitFor(lockedAndPolling, 20000));
+    unit.clearFrames();
+    waitPolls(3);
+    if (way == Way::LiveReplies)
+        for (const QByteArray& f : unit.frames())
+            EXPECT_TRUE(f.startsWith('1')) << "only polls go out: " << f.toHex().toStdString();
+    activate(w);
+
+    // The lock as a locked read-out shows it: the readouts named without values,
+    // the banner, the menus of the No-Tune arrangement.
+    EXPECT_TRUE(w.lblNoComms[2]->isVisible());
+    EXPECT_EQ(w.lblNoComms[2]->text(), QStringLiteral("NO TUNE Enabled"));
+    EXPECT_EQ(w.RCNum[0]->text(), WtsDis::NoValue);
+    EXPECT_EQ(w.lblRPMShow->text(), WtsDis::NoValue);
+    EXPECT_EQ(w.lblVersionValue->text(), WtsDis::NoValue);
+    EXPECT_FALSE(w.mnuSave->isEnabled());
+
+    // What the program holds: the unit's map read before the lock, the map sent
+    // with the lock, or no map at all.
+    const bool mapHeld = way != Way::LockedReadOut;
+    if (way == Way::LiveReplies) {
+        EXPECT_EQ(bytes(Map5Image, 0, 255), unitBytes(5, 0, 255)) << "the unit's map stays";
+        EXPECT_EQ(bytes(Map6Image, 0, 175), unitBytes(6, 0, 175));
+    }
+    if (way == Way::LockingDownload)
+        EXPECT_EQ(bytes(Map5Image, 0, 255), bytes(stage.map5, 0, 255)) << "the map sent stays";
+    const QString panel = w.StatusPanel[SendRule::NoticePanel]->text();
+    if (way == Way::LockingDownload)
+        EXPECT_EQ(panel, QStringLiteral("File Name : Road.kvr"));
+    else
+        EXPECT_FALSE(panel.contains(QStringLiteral("File Name"))) << panel.toStdString();
+
+    const std::array<Qt::Key, 3> tabKeys{Qt::Key_F1, Qt::Key_F2, Qt::Key_F3};
+    for (int tab : {1, 2, 3}) {
+        QTest::keyClick(w.txtEnter, tabKeys[static_cast<std::size_t>(tab - 1)]);
+        ASSERT_EQ(MapTab, tab);
+        const MapCellText::Layout& map = MapCellText::ForTab(tab);
+        std::array<QString, 128> cells;
+        for (int n = 0; n < 128; ++n) {
+            cells[n] = mapHeld ? MapCellText::Cell(tab, map.cellBase + n) : QString();
+            EXPECT_EQ(w.Txt128[n]->text(), cells[n]) << "tab " << tab << " cell " << n;
+        }
+        for (int r = 0; r < 16; ++r)
+            EXPECT_EQ(w.TxtAMP[r]->text(),
+                      mapHeld ? MapCellText::Amp(tab, map.ampBase + r) : QStringLiteral(" "))
+                << "tab " << tab << " AMP row " << r;
+        EXPECT_FALSE(colours(w.Txt128, 0, 128).contains('R')) << "tab " << tab;
+        EXPECT_FALSE(colours(w.TxtAMP, 0, 16).contains('R')) << "tab " << tab;
+        // Edit > Copy Map copies the tab shown, and only it.
+        std::array<QString, 16> rpm;
+        for (int r = 0; r < 16; ++r)
+            rpm[r] = w.lblrpm[r]->text();
+        QApplication::clipboard()->clear();
+        QTest::keyClick(w.txtEnter, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), MapCopyText::Copy_Map_Text(cells, rpm))
+            << "tab " << tab;
+        EXPECT_TRUE(
+            w.grab().save(Screenshot_Path(QStringLiteral("main-locked-%1-tab%2.png")
+                                              .arg(QString::fromLatin1(GetParam().name)
+                                                       .replace(QLatin1Char(' '), QLatin1Char('-')))
+                                              .arg(tab))));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, TheLockedScreens,
+    ::testing::Values(LockComes{"reported in the live replies", LockComes::Way::LiveReplies},
+                      LockComes{"set by a download", LockComes::Way::LockingDownload},
+                      LockComes{"found by a read-out", LockComes::Way::LockedReadOut}),
+    By_Case_Name());

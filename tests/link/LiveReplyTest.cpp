@@ -215,16 +215,28 @@ TEST_F(ReceiveHandlerTest, ChartOnlyAbove90AndErrorTextInBitOrder) {
     }
 }
 
-TEST_F(ReceiveHandlerTest, LockedUnitKeepsItsReadingsAndPollsAgain) {
+// The unit read unlocked reports the lock while polled: its readings are not
+// taken, those held before are let go and the window shows the lock, once; the
+// link polls on and sends nothing else.
+TEST_F(ReceiveHandlerTest, ALockReportedWhilePolledWithholdsTheReadingsAndPollsAgain) {
     polling();
     LiveRpm = 1234;
     deliver(live({{8, 195}, {15, 0x81}}));
-    EXPECT_EQ(LiveRpm, 1234);
+    EXPECT_EQ(LiveRpm, 0) << "the reading held from before the lock is let go";
     EXPECT_EQ(UnitLocked, 1);
-    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    EXPECT_EQ(shown(), QStringList({QStringLiteral("Withhold_Readings"),
+                                    QStringLiteral("Arrange_NoTUNE=0")}));
     EXPECT_EQ(CommStatus, 10);
     ASSERT_EQ(unit.writes.size(), 1u);
     EXPECT_EQ(unit.writes[0], Poll);
+
+    recorder.calls.clear();
+    LiveRpm = 1234;
+    deliver(live({{8, 195}, {15, 0x81}}));
+    EXPECT_EQ(LiveRpm, 1234) << "a locked unit's reply takes no reading";
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('|').toStdString();
+    ASSERT_EQ(unit.writes.size(), 2u);
+    EXPECT_EQ(unit.writes[1], Poll);
 }
 
 TEST_F(ReceiveHandlerTest, ChangeOfActiveMapWhilePollingAsksForOneReRead) {

@@ -116,7 +116,9 @@ TEST_F(MainTest, MapButtonAsksForTheOtherMap) {
     EXPECT_EQ(StatusMsg, QStringLiteral("Uploading Map B"));
 }
 
-TEST_F(MainTest, LockedUnitKeepsThePreviousMap) {
+// A locked unit's map held in the image (sent to it, or read before the lock):
+// each tab shows its own map, never the tab shown before.
+TEST_F(MainTest, ALockedUnitsMapShowsEachTabsOwnCells) {
     frmMain& w = load();
     runSequencer();
     Map5Image[Idx_AnaMap] = 200;
@@ -124,8 +126,9 @@ TEST_F(MainTest, LockedUnitKeepsThePreviousMap) {
     ASSERT_EQ(w.Txt128[0]->text(), QStringLiteral("-56"));
     UnitLocked = 1;
     w.Select_Tab(2);
-    EXPECT_EQ(w.Txt128[0]->text(), QStringLiteral("-56"));
     EXPECT_EQ(MapTab, 2);
+    EXPECT_EQ(w.Txt128[0]->text(), MapCellText::Cell(2, Idx_InjMap));
+    EXPECT_NE(w.Txt128[0]->text(), QStringLiteral("-56"));
 }
 
 TEST_F(MainTest, DefaultMapLoadShowsTheProgressWindow) {
