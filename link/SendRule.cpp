@@ -27,6 +27,11 @@ Verdict May_Send() {
         return Verdict::NoAnswer;
     if (UnitLocked == 1)
         return Verdict::Locked;
+    // A locked unit's read-out read none of its maps, and a lock that ended
+    // without a read-out leaves it so: until the unit is read there is no map to
+    // change, nor any to work a change out from.
+    if (NoMapUnderLock == 1)
+        return Verdict::NoMap;
     if (bad_cnt >= SilentTicks)
         return Verdict::NoAnswer;
     return Verdict::Send;
@@ -53,7 +58,7 @@ QString Notice(Verdict verdict) {
         return QStringLiteral("Not sent: the unit is locked (No-Tune); its maps cannot be "
                               "changed.");
     case Verdict::NoMap:
-        return NoMapNotice;
+        return OnlineState == OnlineStates::Offline ? NoMapNotice : NoUnitMapNotice;
     }
     return QString();
 }

@@ -41,7 +41,8 @@ enum class Verdict {
     ReadingUnit, // the unit is being connected or read: refused
     NoAnswer,    // on-line, but the unit does not answer or the port is unusable: refused
     Locked,      // the unit is locked against tuning (No-Tune): refused
-    NoMap,       // off-line with no map in the image (MapLoaded 0): refused
+    NoMap,       // no map in the image: off-line none is loaded (MapLoaded 0), on-line a
+                 // locked unit's read-out read none (NoMapUnderLock): refused
 };
 
 // The status bar panel the notices go to.
@@ -153,5 +154,8 @@ inline const QString OfflineNotice =
     QStringLiteral("Off-line: changes go into the map image only; they are not sent to the unit.");
 inline const QString NoMapNotice = QStringLiteral(
     "There is no map loaded and no unit on-line: nothing changed. File > Load Tune Map loads one.");
+inline const QString NoUnitMapNotice =
+    QStringLiteral("Not sent: the unit's maps were not read while it was locked; nothing changed. "
+                   "Tools > Upload reads them.");
 
 } // namespace SendRule

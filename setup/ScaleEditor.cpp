@@ -117,7 +117,7 @@ QString Editor::Form_Load() {
     build_bar();
     // With no map to edit, what the points hold is no map's: that is what to know.
     // (Every key the send rule refuses then is told in the status bar.)
-    if (SendRule::May_Send() == SendRule::Verdict::NoMap)
+    if (OnlineState == OnlineStates::Offline && SendRule::May_Send() == SendRule::Verdict::NoMap)
         return QStringLiteral("There is no map loaded and no unit on-line: the %1 takes no "
                               "changes until a map is loaded or the unit is on-line.")
             .arg(Title());

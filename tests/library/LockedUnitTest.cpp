@@ -414,6 +414,51 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     By_Case_Name());
 
+// A locked unit's read-out reads none of its maps. When the lock then ends with
+// no read-out (No-Tune taken off by another program while this one polls), the
+// program still holds none of the unit's maps: nothing typed goes to the unit,
+// least of all a column worked out from an image that holds no map, until the
+// unit is read.
+TEST_F(AfterAnUnlockedUnit, ALockEndedWithoutAReadOutTakesNoEditUntilTheUnitIsRead) {
+    frmMain& w = readUnlocked();
+    unit.faults.locked = true;
+    w.mnuUpload->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(lockedAndPolling, 20000));
+    unit.faults.locked = false;
+    ASSERT_TRUE(QTest::qWaitFor([] { return UnitLocked == 0 && Link_Settled(); }, 5000));
+    activate(w);
+    const std::vector<int> map5 = unitBytes(5, 0, 255);
+    const std::vector<int> map6 = unitBytes(6, 0, 175);
+
+    QTest::mouseClick(w.chkAdjustColumn, Qt::LeftButton);
+    click(w.Txt128[20]);
+    enter(QStringLiteral("5"));
+    QTest::mouseClick(w.chkAdjustColumn, Qt::LeftButton);
+    click(w.Txt128[37]);
+    enter(QStringLiteral("7"));
+    waitPolls(3);
+    EXPECT_EQ(unitBytes(5, 0, 255), map5) << "the unit's map stays as it was";
+    EXPECT_EQ(unitBytes(6, 0, 175), map6);
+    EXPECT_EQ(w.StatusPanel[SendRule::NoticePanel]->text(), SendRule::NoUnitMapNotice);
+    for (QLineEdit* box : w.Txt128)
+        EXPECT_TRUE(box->text().isEmpty()) << "the grid shows no map";
+
+    // Read afresh, the unit's map is held and an edit goes to the unit again.
+    w.mnuUpload->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return NoMapUnderLock == 0 && Link_Settled(); }, 20000));
+    activate(w);
+    click(w.Txt128[37]);
+    enter(QStringLiteral("7"));
+    EXPECT_EQ(w.Txt128[37]->text(), QStringLiteral("7"));
+    const MapCellText::Layout& map = MapCellText::ForTab(w.Shown_Tab());
+    const int address = map.cellBase + 37;
+    const ImageTable& table = map.page == 5 ? Map5Image : Map6Image;
+    EXPECT_EQ(table[address], 7);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return unit.byte(map.page, address) == table[address] && Link_Settled(); }, 5000))
+        << "the unit holds " << unit.byte(map.page, address);
+}
+
 namespace {
 
 // The ways a lock comes after an unlocked unit was read, and the map the
