@@ -22,7 +22,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <exception>
 
 namespace {
 
@@ -33,19 +32,6 @@ const QString NoFolderTitle = QStringLiteral("No Backup Folder !!");
 QString Shown_Path(const QString& folder) {
     return folder.isEmpty() ? QStringLiteral("(none chosen yet)")
                             : QDir::toNativeSeparators(folder);
-}
-
-// The words of the error being handled; called in a catch block only.
-QString Cause_Of_Error() {
-    try {
-        throw;
-    } catch (const KvrError& e) {
-        return e.description();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("an unknown error");
-    }
 }
 
 } // namespace
@@ -361,7 +347,7 @@ void frmBackRest::Copy_Next() {
 }
 
 void frmBackRest::Stopped_By_Error(int stoppedAt, bool atIt) {
-    stopReason_ = Cause_Of_Error();
+    stopReason_ = Step::Cause_Of_Current_Error();
     End_Copy();
     Finish(restore_, stoppedAt, atIt);
 }

@@ -1,6 +1,5 @@
 #include "platform/Dialogs.h"
 
-#include "platform/KvrError.h"
 #include "platform/Step.h"
 
 #include <QApplication>
@@ -19,7 +18,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <deque>
-#include <exception>
 
 namespace Dialogs {
 
@@ -110,18 +108,6 @@ std::deque<LaterMessage>& laterMessages() {
 }
 bool showingLater = false;
 
-QString causeOf(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const KvrError& e) {
-        return e.description();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("an unknown error");
-}
-
 void showLater();
 
 void queueLater(LaterMessage m) {
@@ -137,18 +123,22 @@ void showLater() {
         return;
     showingLater = true;
     const LaterMessage m = laterMessages().front();
-    std::exception_ptr failed;
+    bool failed = false;
+    QString cause = QStringLiteral("an unknown error");
     try {
         msgBox(m.text, Buttons::Ok, m.icon, m.title);
     } catch (...) {
-        failed = std::current_exception();
+        failed = true;
+        try {
+            cause = Step::Cause_Of_Current_Error();
+        } catch (...) {
+        }
     }
     laterMessages().pop_front();
     showingLater = false;
     if (failed) {
         // The box that failed goes and the ones after it still show. Its
         // failure is told once, by a notice that is never told again.
-        const QString cause = causeOf(failed);
         if (m.failureNotice)
             qWarning(
                 "%s",

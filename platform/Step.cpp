@@ -59,17 +59,22 @@ void Stopped(const QString& cause) noexcept {
 
 } // namespace
 
-void Stopped_By_Error() noexcept {
-    QString cause;
+QString Cause_Of_Current_Error() {
     try {
         throw;
     } catch (const KvrError& e) {
-        cause = e.description();
+        return e.description();
     } catch (const std::exception& e) {
-        try {
-            cause = QString::fromLocal8Bit(e.what());
-        } catch (...) {
-        }
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("an unknown error");
+}
+
+void Stopped_By_Error() noexcept {
+    QString cause;
+    try {
+        cause = Cause_Of_Current_Error();
     } catch (...) {
     }
     Stopped(cause);

@@ -85,6 +85,10 @@ template <class F> bool Answer(F&& step) noexcept {
     return taken;
 }
 
+// The words of the error being handled, for a message; called in a catch block
+// only. An error with no words of its own is "an unknown error".
+QString Cause_Of_Current_Error();
+
 // Tells the user that a step stopped, and why (later: the error may come from
 // the receive path or the poll tick, which never wait on a box).
 void Tell_Stopped(const QString& cause);

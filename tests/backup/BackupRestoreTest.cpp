@@ -1634,6 +1634,28 @@ protected:
         }
         return names;
     }
+    // The folders of the copy, its maps written where it takes them from: the
+    // backup folder is the temporary one, or a FAT16 stick mounted through
+    // fusefat (false when that cannot be mounted: fat->why() says why).
+    bool prepareCopy(bool restore, bool onFatStick) {
+        QString backupFolder = stick.path();
+        if (onFatStick) {
+            fat.emplace();
+            if (!fat->mounted())
+                return false;
+            backupFolder = fat->path();
+            qputenv("KVR6_DRIVE_A", QFile::encodeName(backupFolder));
+        }
+        from = restore ? backupFolder : folder.path();
+        to = restore ? folder.path() : backupFolder;
+        maps = onFatStick ? MapsOnFuseFat : Maps;
+        writeMaps(from, maps);
+        return true;
+    }
+    std::optional<FuseFatStick> fat;
+    QString from;
+    QString to;
+    int maps = 0;
     // Copy clicked, and the copy going: a few maps done, the rest to come.
     static void startCopy(frmBackRest& b, bool restore) {
         QTest::mouseClick(restore ? b.cmdCopyR : b.cmdCopyB, Qt::LeftButton);
@@ -1666,19 +1688,8 @@ class AnEntryChosenDuringACopy : public CopyUnderWay,
 // to its end.
 TEST_P(AnEntryChosenDuringACopy, BringsTheRunningWindowForwardAndTheCopyGoesOn) {
     const EntryDuringCopy& c = GetParam();
-    std::optional<FuseFatStick> fat;
-    QString backupFolder = stick.path();
-    if (c.onFatStick) {
-        fat.emplace();
-        if (!fat->mounted())
-            GTEST_SKIP() << fat->why();
-        backupFolder = fat->path();
-        qputenv("KVR6_DRIVE_A", QFile::encodeName(backupFolder));
-    }
-    const QString from = c.restore ? backupFolder : folder.path();
-    const QString to = c.restore ? folder.path() : backupFolder;
-    const int maps = c.onFatStick ? MapsOnFuseFat : Maps;
-    writeMaps(from, maps);
+    if (!prepareCopy(c.restore, c.onFatStick))
+        GTEST_SKIP() << fat->why();
     QStringList refused;
     if (c.onFatStick && !c.restore) {
         refused << QStringLiteral("map004 a:b.kvr") << QStringLiteral("map006 a?b.kvr");
@@ -1787,19 +1798,8 @@ class ACopyCancelledPartWay : public CopyUnderWay,
 // list never reads as the whole of what is missing.
 TEST_P(ACopyCancelledPartWay, StopsBetweenTwoMapsAndTellsWhatFailedAndWhatWasLeftOut) {
     const CancelWay& c = GetParam();
-    std::optional<FuseFatStick> fat;
-    QString backupFolder = stick.path();
-    if (c.onFatStick) {
-        fat.emplace();
-        if (!fat->mounted())
-            GTEST_SKIP() << fat->why();
-        backupFolder = fat->path();
-        qputenv("KVR6_DRIVE_A", QFile::encodeName(backupFolder));
-    }
-    const QString from = c.restore ? backupFolder : folder.path();
-    const QString to = c.restore ? folder.path() : backupFolder;
-    const int maps = c.onFatStick ? MapsOnFuseFat : Maps;
-    writeMaps(from, maps);
+    if (!prepareCopy(c.restore, c.onFatStick))
+        GTEST_SKIP() << fat->why();
     // A name that is no valid text, removed by hand: the temporary folder's
     // own removal cannot name it.
     const QByteArray latin1("Citro\xebn.kvr");
