@@ -62,16 +62,6 @@ struct PendingCase {
 
 class WaitingDownload : public GridTest, public ::testing::WithParamInterface<PendingCase> {
 protected:
-    frmMain& openOnline() {
-        OnlineState = QStringLiteral("Online");
-        frmMain& w = load();
-        w.show();
-        EXPECT_TRUE(Wait_Link_Settled())
-            << "the read-out did not finish, CommStatus " << CommStatus;
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        return w;
-    }
     // An entry of the Status menu as the user picks it: the title clicked, then
     // the entry.
     void choose(frmMain& w, QAction* entry) {
@@ -124,7 +114,7 @@ protected:
 TEST_P(WaitingDownload, GoingOnLineAsksTruthfullyAndTellsNoFailure) {
     const PendingCase& c = GetParam();
     unit.setByte(6, Cell, UnitsByte);
-    frmMain& w = openOnline();
+    frmMain& w = loadOnlineActive();
     ASSERT_EQ(Map6Image[Cell], UnitsByte);
     choose(w, w.mnuOffline);
     ASSERT_EQ(OnlineState, QStringLiteral("Offline"));
