@@ -255,7 +255,7 @@ bool frmBackRest::Ask_For_Folder() {
     }
 }
 
-void frmBackRest::Copy_All(bool restore) {
+bool frmBackRest::Prepare_Copy(bool restore) {
     const int e = restore ? 1 : 0;
     QPushButton* copy = restore ? cmdCopyR : cmdCopyB;
     copy->setEnabled(false);
@@ -271,7 +271,7 @@ void frmBackRest::Copy_All(bool restore) {
 
     if (!Backup::Folder_Reachable(folder_, !restore) && !Ask_For_Folder()) {
         close();
-        return;
+        return false;
     }
     const QStringList names =
         restore ? ProgramFolder::listIn(folder_, KvrPattern) : ProgramFolder::list(KvrPattern);
@@ -287,7 +287,7 @@ void frmBackRest::Copy_All(bool restore) {
                             .arg(where),
                         Dialogs::Buttons::Ok, Dialogs::Icon::Information, windowTitle());
         copy->setEnabled(true);
-        return;
+        return false;
     }
     for (const QString& name : notText)
         leftOut_ << name + QStringLiteral(": its name is not valid text, so the file cannot be "
@@ -302,7 +302,20 @@ void frmBackRest::Copy_All(bool restore) {
     programDevice_ = FileCopy::Device_Of(ProgramFolder::path());
     if (names_.isEmpty()) {
         Finish(restore, -1);
-        return;
+        return false;
+    }
+    return true;
+}
+
+void frmBackRest::Copy_All(bool restore) {
+    QPushButton* copy = restore ? cmdCopyR : cmdCopyB;
+    try {
+        if (!Prepare_Copy(restore))
+            return;
+    } catch (...) {
+        // The step is told as stopped; no copy began, and Copy can be clicked again.
+        copy->setEnabled(true);
+        throw;
     }
     copying_ = true;
     try {

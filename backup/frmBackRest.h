@@ -82,6 +82,10 @@ private:
     int Shown() const; // 0 backup, 1 restore
     // Starts copying every listed name; restore when from the backup folder.
     void Copy_All(bool restore);
+    // Its first half: the folder checked (asked for), the names listed, the
+    // window set for the copy. False when there is no copy to begin (nothing to
+    // copy, only names that cannot be opened, or the window closed).
+    bool Prepare_Copy(bool restore);
     // The next map of the copy under way; one a turn of the event loop.
     void Copy_Next();
     // Sets up the turn of the next map.

@@ -2060,3 +2060,58 @@ TEST_F(BackupRestoreTest, AnErrorDuringAMapsCopyEndsTheCopyToldAtThatMap) {
               (std::map<QString, QByteArray>{{"a.kvr", bytesOf(folder.file("a.kvr"))}}));
     FormInstance<frmBackRest>::unload();
 }
+
+namespace {
+
+// A box that cannot be shown (a memory that runs short fails it) before a copy
+// has begun: the folder to choose, or the word that there is nothing to copy.
+class FailingFirstBox : public Dialogs::ScriptedProvider {
+public:
+    Dialogs::Answer message(const QString& title, const QString& text, Dialogs::Buttons b,
+                            Dialogs::Icon i, Dialogs::DefaultButton d) override {
+        ScriptedProvider::message(title, text, b, i, d);
+        if (records().size() == 1)
+            throw std::bad_alloc();
+        return Dialogs::Answer::Ok;
+    }
+};
+
+struct BeforeTheCopy {
+    const char* name;
+    bool restore;
+};
+
+class AnErrorBeforeTheCopyBegins : public BackupRestoreTest,
+                                   public ::testing::WithParamInterface<BeforeTheCopy> {};
+
+} // namespace
+
+// The step is told as stopped, and the window's Copy can be clicked again.
+TEST_P(AnErrorBeforeTheCopyBegins, LeavesTheWindowUsable) {
+    const bool restore = GetParam().restore;
+    FailingFirstBox dialogs;
+    frmMain& w = openWired();
+    frmBackRest& b = openMode(w, restore ? w.mnuRestore : w.mnuBackup);
+    QPushButton* copy = restore ? b.cmdCopyR : b.cmdCopyB;
+    QTest::mouseClick(copy, Qt::LeftButton); // nothing to copy: the box says so, and fails
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dialogs.records().back().title == "Step not finished"; }, 5000))
+        << dialogs.texts().join('\n').toStdString();
+    ASSERT_TRUE(Still_Loaded<frmBackRest>());
+    EXPECT_FALSE(b.Copying());
+    EXPECT_TRUE(copy->isEnabled()) << "Copy stays disabled after the stopped step";
+
+    writeTune(QStringLiteral("a.kvr"), 1);
+    if (restore)
+        writeTuneIn(stick.path(), QStringLiteral("b.kvr"), 2);
+    QTest::mouseClick(copy, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !b.Copying(); }, 10000));
+    EXPECT_EQ(b.lblDisplay[restore ? 1 : 0]->text(),
+              restore ? QStringLiteral("Completed RESTORE") : QStringLiteral("Completed BACKUP"));
+    FormInstance<frmBackRest>::unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, AnErrorBeforeTheCopyBegins,
+                         ::testing::Values(BeforeTheCopy{"a backup", false},
+                                           BeforeTheCopy{"a restore", true}),
+                         By_Case_Name());
