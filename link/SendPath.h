@@ -16,9 +16,10 @@ namespace SendPath {
 // last command still waiting replaces it (it carries the newer byte).
 void Queue_Command(const QByteArray& frame);
 
-// A queue: one element per tick, in order. SendKind::QueueWithProgress shows
-// progress (the producer shows the progress window, the timer advances it) and
-// ends with a read-out of the whole unit; SendKind::Queue (and any other kind)
+// A queue: one element per tick, in order. SendKind::QueueWithProgress (a
+// download, the clear, the global parameter screen's Apply) shows progress (the
+// producer shows the progress window, the timer advances it) and ends with a
+// read-out of the whole unit; SendKind::Queue (and any other kind)
 // returns straight to polling.
 void Queue_Elements(std::vector<QByteArray> elements, SendKind kind);
 
@@ -30,7 +31,8 @@ void Request_Refresh();
 // Requests raised and not finished (waiting or being sent).
 int Requests_Outstanding();
 
-// A queue with the progress window (a download, the clear) is waiting or in hand.
+// A queue with the progress window (a download, the clear, the global parameter
+// screen's Apply) is waiting or in hand.
 bool Download_Outstanding();
 
 // Whether a frame (or an element of frames) writes the unit's memory: a byte,
