@@ -5,13 +5,12 @@
 #include "mainwin/MainWindow.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Step.h"
+#include "wiring/DiagramView.h"
 #include "wiring/WiringPdf.h"
 
 #include <QKeySequence>
 #include <QPdfDocument>
-#include <QPdfView>
 #include <QShortcut>
-#include <algorithm>
 
 namespace {
 
@@ -23,7 +22,7 @@ frmWiring::frmWiring() {
     setObjectName(QStringLiteral("frmWiring"));
     resize(Design::px(10815), Design::px(7545));
     Document = new QPdfDocument(this);
-    Pdf1 = new QPdfView(this);
+    Pdf1 = new DiagramView(this);
     Pdf1->setObjectName(QStringLiteral("Pdf1"));
     Design::place(Pdf1, 0, 0, 10815, 7575);
     Pdf1->setPageMode(QPdfView::PageMode::MultiPage);
@@ -31,11 +30,10 @@ frmWiring::frmWiring() {
     auto shortcut = [this](const QKeySequence& keys, auto&& action) {
         Step::Connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
     };
-    shortcut(QKeySequence::ZoomIn, [this] { Zoom_By(1.25); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { Zoom_By(1.25); });
-    shortcut(QKeySequence::ZoomOut, [this] { Zoom_By(0.8); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0),
-             [this] { Pdf1->setZoomMode(QPdfView::ZoomMode::FitToWidth); });
+    shortcut(QKeySequence::ZoomIn, [this] { Pdf1->Zoom_By(1.25); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { Pdf1->Zoom_By(1.25); });
+    shortcut(QKeySequence::ZoomOut, [this] { Pdf1->Zoom_By(0.8); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { Pdf1->Fit_Width(); });
     Form_Load();
 }
 
@@ -64,10 +62,4 @@ void frmWiring::resizeEvent(QResizeEvent* event) {
         SelfUnloadingWindow::resizeEvent(event);
         Form_Resize();
     });
-}
-
-void frmWiring::Zoom_By(double factor) {
-    const double now = Pdf1->zoomFactor();
-    Pdf1->setZoomMode(QPdfView::ZoomMode::Custom);
-    Pdf1->setZoomFactor(std::clamp(now * factor, 0.1, 8.0));
 }

@@ -5,13 +5,14 @@
 #include <QString>
 #include <QWidget>
 
+class DiagramView;
 class QPdfDocument;
-class QPdfView;
 
 // The wiring-diagram viewer "Wiring Diagrams": "wiring diagrams.pdf" of the
 // program folder in a PDF view that fills the window, its pages one below the
 // other (scroll, Page Up / Page Down), fitted to the width; Ctrl++ and Ctrl+-
-// zoom, Ctrl+0 fits the width again. One instance, through
+// (or Ctrl with the wheel) zoom, Ctrl+0 fits the width again, each keeping the
+// page in view (DiagramView). One instance, through
 // FormInstance<frmWiring>; it unloads when it loses the focus, and its unload
 // shows the main window.
 class frmWiring : public SelfUnloadingWindow {
@@ -29,11 +30,8 @@ public:
     QString Problem;
 
     QPdfDocument* Document = nullptr;
-    QPdfView* Pdf1 = nullptr;
+    DiagramView* Pdf1 = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void Zoom_By(double factor);
 };

@@ -7,6 +7,7 @@
 #include "core/DealerSettings.h"
 #include "tests/support/NoPermissionOverride.h"
 #include "tests/support/Screenshots.h"
+#include "wiring/DiagramView.h"
 #include "wiring/Entries.h"
 #include "wiring/WiringPdf.h"
 #include "wiring/frmName.h"
