@@ -190,8 +190,13 @@ void frmBackRest::closeEvent(QCloseEvent* event) {
 void frmBackRest::Cancel_Copy() {
     // The copy stops between two maps: every map copied so far is whole. The
     // maps it could not copy before the Cancel are named, and the ones the
-    // Cancel left out are counted.
-    const int notReached = static_cast<int>(names_.size()) - next_;
+    // Cancel left out are counted: in a restore the files it would have
+    // taken, the whole tune maps (a backup copies every map file).
+    const bool tellMaps = Can_Tell_Maps();
+    int notReached = 0;
+    for (int i = next_; i < names_.size(); ++i)
+        if (!tellMaps || TuneMap::Whole_Map_Problem(folder_ + '/' + names_[i]).isEmpty())
+            ++notReached;
     End_Copy();
     Tell_Skipped();
     const QString files = notReached == 1 ? QStringLiteral("1 map file")

@@ -122,7 +122,8 @@ private:
     void Tell_Skipped();
     // Cancel (or the window closed) during a copy: the copy stops between two
     // maps; the maps that could not be copied before are named, and those
-    // the Cancel left out are counted.
+    // the Cancel left out are counted (in a restore the whole tune maps, the
+    // files it would have taken).
     void Cancel_Copy();
     // An error once the copy had begun, in the catch block that handles it:
     // the copy ends as stopped at names_[stoppedAt] (atIt false: before it),

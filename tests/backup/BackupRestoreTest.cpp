@@ -2096,6 +2096,74 @@ INSTANTIATE_TEST_SUITE_P(
                   false, Click_Cancel, true}),
     By_Case_Name());
 
+namespace {
+
+class ARestoreCancelledBeforeFilesThatAreNoMaps : public CopyUnderWay,
+                                                  public ::testing::WithParamInterface<CancelWay> {
+};
+
+} // namespace
+
+// The restore takes only whole tune maps: the number a Cancel gives is of
+// the maps it left out, not of every file it had not reached.
+TEST_P(ARestoreCancelledBeforeFilesThatAreNoMaps, CountsOnlyTheMapsLeftOut) {
+    const CancelWay& c = GetParam();
+    if (!prepareCopy(true, c.onFatStick))
+        GTEST_SKIP() << fat->why();
+    // Listed after every map: notes without a map, and a map cut off after
+    // 20 of its rows (the program folder holds it whole).
+    TextFile::writeLines(from + "/Notes.kvr", {"Dscr: only words", "End"});
+    writeTune(QStringLiteral("Polo cut.kvr"), 7);
+    const QStringList lines = TextFile::readLines(folder.file("Polo cut.kvr"));
+    const auto rows = lines.indexOf(QRegularExpression("^MAPS:"));
+    ASSERT_GT(rows, 0);
+    TextFile::writeLines(from + "/Polo cut.kvr", lines.mid(0, rows + 21));
+    const QStringList listed = ProgramFolder::listIn(from, QStringLiteral("*.kvr"));
+    ASSERT_EQ(listed.size(), maps + 2);
+    ASSERT_EQ(listed.mid(maps),
+              (QStringList{QStringLiteral("Notes.kvr"), QStringLiteral("Polo cut.kvr")}));
+    const auto source = contentsOf(from);
+    Dialogs::ScriptedProvider dialogs;
+    frmMain& w = openWired();
+    frmBackRest& b = openMode(w, w.mnuRestore);
+    const auto before = contentsOf(folder.path());
+    ASSERT_NO_FATAL_FAILURE(startCopy(b, true));
+    c.cancel(b);
+    EXPECT_TRUE(Wait_Unloaded<frmBackRest>());
+
+    // The maps that arrived, each whole; nothing else changed.
+    auto arrived = contentsOf(folder.path());
+    int count = 0;
+    for (auto it = arrived.begin(); it != arrived.end();) {
+        if (before.count(it->first)) {
+            EXPECT_EQ(it->second, before.at(it->first)) << it->first.toStdString();
+            it = arrived.erase(it);
+            continue;
+        }
+        ASSERT_TRUE(source.count(it->first)) << it->first.toStdString() << " is no map restored";
+        EXPECT_EQ(it->second, source.at(it->first)) << it->first.toStdString();
+        ++count;
+        ++it;
+    }
+    ASSERT_GT(count, 0);
+    ASSERT_LT(count, maps) << "the restore did not stop";
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("RESTORE not complete: it was cancelled with %1 map "
+                                         "files not yet restored.")
+                              .arg(maps - count)})
+        << dialogs.texts().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ARestoreCancelledBeforeFilesThatAreNoMaps,
+    ::testing::Values(CancelWay{"Cancel clicked", true, Click_Cancel, false},
+                      CancelWay{"Cancel pressed with the keyboard", true, Press_Cancel, false},
+                      CancelWay{"the title bar closing the window", true, Close_By_Title_Bar,
+                                false},
+                      CancelWay{"Cancel clicked during a restore from FAT16 through fusefat", true,
+                                Click_Cancel, true}),
+    By_Case_Name());
+
 // The box a Cancel shows, as the user sees it: the two lines above the list
 // and the list fit on the screen.
 TEST_F(CopyUnderWay, TheBoxAfterACancelFitsOnTheScreen) {
