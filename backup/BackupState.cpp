@@ -7,10 +7,12 @@ int BackRestMode;
 namespace Backup {
 
 std::function<void()> CopyTurnSeam;
+std::function<void(const QString& path)> MapReadSeam;
 
 void ResetBackupState() {
     BackRestMode = 0;
     CopyTurnSeam = {};
+    MapReadSeam = {};
 }
 
 namespace {

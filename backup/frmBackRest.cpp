@@ -190,8 +190,13 @@ void frmBackRest::closeEvent(QCloseEvent* event) {
 void frmBackRest::Cancel_Copy() {
     // The copy stops between two maps: every map copied so far is whole. The
     // maps it could not copy before the Cancel are named, and the ones the
-    // Cancel left out are counted.
-    const int notReached = static_cast<int>(names_.size()) - next_;
+    // Cancel left out are counted: in a restore the files it would have
+    // taken, the whole tune maps (a backup copies every map file).
+    const bool tellMaps = Can_Tell_Maps();
+    int notReached = 0;
+    for (int i = next_; i < names_.size(); ++i)
+        if (!tellMaps || TuneMap::Whole_Map_Problem(folder_ + '/' + names_[i]).isEmpty())
+            ++notReached;
     End_Copy();
     Tell_Skipped();
     const QString files = notReached == 1 ? QStringLiteral("1 map file")
@@ -394,9 +399,7 @@ void frmBackRest::Name_Not_Reached(bool restore, int stoppedAt, bool atIt) {
     const QString what = restore ? QStringLiteral("restore") : QStringLiteral("backup");
     const QString why =
         stopReason_.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(stopReason_);
-    // Whether the files not reached can still be read, to tell maps from the rest.
-    const bool readable = restore && Backup::Folder_Reachable(folder_, false) &&
-                          FileCopy::Device_Of(folder_) == folderDevice_;
+    const bool readable = restore && Can_Tell_Maps();
     for (int i = stoppedAt; i < names_.size(); ++i) {
         const QString& name = names_[i];
         if (i == stoppedAt && atIt) {
@@ -416,6 +419,11 @@ void frmBackRest::Name_Not_Reached(bool restore, int stoppedAt, bool atIt) {
             << QStringLiteral("%1: not copied, since the %2 stopped before it").arg(name, what) +
                    (i == stoppedAt ? why : QString());
     }
+}
+
+bool frmBackRest::Can_Tell_Maps() const {
+    return restore_ && Backup::Folder_Reachable(folder_, false) &&
+           FileCopy::Device_Of(folder_) == folderDevice_;
 }
 
 void frmBackRest::Tell_Skipped() {
@@ -564,12 +572,22 @@ frmBackRest::AfterMap frmBackRest::Restore_One(const QString& name) {
         return *stop;
     // Only a file the library lists and loads whole lands in the program folder,
     // under its own name.
+    if (Backup::MapReadSeam)
+        Backup::MapReadSeam(source);
     if (const QString problem = TuneMap::Whole_Map_Problem(source); !problem.isEmpty()) {
+        // A read cut off as the stick was taken away (or its folder went)
+        // says nothing of the file: the map was not reached. It is read again
+        // from the folder chosen anew, or named and counted with the maps the
+        // stop leaves out, never told as no whole tune map.
+        if (const auto stop = Folders_Stop(name, true))
+            return *stop;
         skipped_ << name + QStringLiteral(": ") + problem;
         return AfterMap::Next;
     }
     if (!Ready_To_Write(ProgramFolder::path(), name, true))
         return AfterMap::Next;
+    if (Backup::MapReadSeam)
+        Backup::MapReadSeam(source);
     const FileCopy::Result r = FileCopy::Copy(source, ProgramFolder::file(name), programDevice_);
     if (r.ok()) {
         Copied(name, true);
@@ -589,6 +607,9 @@ frmBackRest::AfterMap frmBackRest::Restore_One(const QString& name) {
         Stopped(name, r.reason, true);
         return AfterMap::Stop;
     }
+    // The stick taken away as the map was copied: as when its check was cut off.
+    if (const auto stop = Folders_Stop(name, true))
+        return *stop;
     // A name the program folder refuses (a FAT program folder takes no "<"),
     // a file that cannot be read: that map is named, and the maps after it
     // go on, as in the backup.

@@ -30,8 +30,9 @@ class QPushButton;
 // each opening (during a copy an opening brings it to the front instead); it
 // unloads on Cancel, when it loses the focus and 2.5 s after a completed copy.
 // Closing it during a copy is a Cancel: the maps that failed are named and
-// those left out counted. An error once the copy has begun ends it told, with
-// the maps left out named, and the window usable.
+// those left out counted. A map whose read the stick's going cut off is one
+// the stop left out, never a file that is no map. An error once the copy has
+// begun ends it told, with the maps left out named, and the window usable.
 class frmBackRest : public SelfUnloadingWindow {
     Q_OBJECT
 public:
@@ -112,11 +113,17 @@ private:
     // The maps a stop left: each named, except (restore) files of the
     // backup folder that are no whole tune maps, named apart.
     void Name_Not_Reached(bool restore, int stoppedAt, bool atIt);
+    // Whether the files of the backup folder a restore has not reached can
+    // still be read (the stick is where the restore began), so the whole
+    // tune maps among them are told from the rest. False in a backup, which
+    // copies every map file.
+    bool Can_Tell_Maps() const;
     // Names (restore) the files of the backup folder that are no whole maps.
     void Tell_Skipped();
     // Cancel (or the window closed) during a copy: the copy stops between two
     // maps; the maps that could not be copied before are named, and those
-    // the Cancel left out are counted.
+    // the Cancel left out are counted (in a restore the whole tune maps, the
+    // files it would have taken).
     void Cancel_Copy();
     // An error once the copy had begun, in the catch block that handles it:
     // the copy ends as stopped at names_[stoppedAt] (atIt false: before it),

@@ -1505,6 +1505,228 @@ INSTANTIATE_TEST_SUITE_P(Unmounted, AStickTakenAwayDuringACopy,
 
 namespace {
 
+// While it lives, the restore's n-th read of a map's file on the backup folder
+// (counted from 1: each map is read for its check as a whole tune map, then
+// for its copy) is preceded by act: the stick goes as that read is under way.
+class ReadFault {
+public:
+    ReadFault(int n, std::function<void()> act) {
+        Backup::MapReadSeam = [this, n, act = std::move(act)](const QString&) {
+            if (++reads_ == n)
+                act();
+        };
+    }
+    ~ReadFault() { Backup::MapReadSeam = {}; }
+    ReadFault(const ReadFault&) = delete;
+    ReadFault& operator=(const ReadFault&) = delete;
+
+private:
+    int reads_ = 0;
+};
+
+// Where in a restore of twelve whole maps the stick goes: as the file of one
+// map is read, for its check or for its copy.
+struct ReadPoint {
+    int map; // 0 the first
+    bool atCopy;
+    int Read() const { return 2 * map + (atCopy ? 2 : 1); }
+};
+
+constexpr int PulledMaps = 12;
+
+QStringList Pulled_Map_Names() {
+    QStringList names;
+    for (int n = 0; n < PulledMaps; ++n)
+        names << QStringLiteral("map%1.kvr").arg(n, 2, 10, QChar('0'));
+    return names;
+}
+
+// How the maps a restore did not reach are named when it stopped at the map
+// at, for the reason given.
+QStringList Named_From(const QStringList& names, int at, const QString& reason) {
+    QStringList named;
+    for (int n = at; n < names.size(); ++n)
+        named << names[n] +
+                     (n == at
+                          ? QStringLiteral(": not copied, since the restore stopped at it (%1)")
+                                .arg(reason)
+                          : QStringLiteral(": not copied, since the restore stopped before it"));
+    return named;
+}
+
+struct PulledStick {
+    const char* name;
+    ReadPoint at;
+    friend void PrintTo(const PulledStick& c, std::ostream* os) { *os << c.name; }
+};
+
+class AStickPulledAsAMapIsRead : public BackupRestoreTest,
+                                 public ::testing::WithParamInterface<PulledStick> {};
+
+} // namespace
+
+// A FAT stick taken away (a lazy unmount) while the restore reads a map's
+// file: that map is one the stop left out, named and counted with the maps
+// after it, and no file is told as no whole tune map.
+TEST_P(AStickPulledAsAMapIsRead, NamesAndCountsThatMapWithTheMapsLeftOut) {
+    FuseFatStick fat;
+    if (!fat.mounted())
+        GTEST_SKIP() << fat.why();
+    const ReadPoint at = GetParam().at;
+    const QStringList names = Pulled_Map_Names();
+    for (int n = 0; n < PulledMaps; ++n)
+        writeTuneIn(fat.path(), names[n], n);
+    const auto source = contentsOf(fat.path());
+    qputenv("KVR6_DRIVE_A", QFile::encodeName(fat.path()));
+    Dialogs::ScriptedProvider dialogs;
+    frmMain& w = openWired();
+    frmBackRest& b = openMode(w, w.mnuRestore);
+    const auto before = contentsOf(folder.path());
+    {
+        ReadFault pull(at.Read(), [&] { EXPECT_TRUE(fat.Take_Away()) << "fusermount -uz failed"; });
+        QTest::mouseClick(b.cmdCopyR, Qt::LeftButton);
+        waitCopyEnd(b);
+    }
+
+    const QString moved = QStringLiteral("the backup folder %1 is no longer on the disk the copy "
+                                         "began on; the stick was taken away or unmounted")
+                              .arg(fat.path());
+    ASSERT_EQ(dialogs.records().size(), 2u) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.records()[0].text,
+              QStringLiteral("The map file %1 could not be copied (%2). The restore stops; the "
+                             "maps restored so far are in place, the file of that name is "
+                             "unchanged.")
+                  .arg(names[at.map], moved));
+    EXPECT_EQ(dialogs.records()[1].kind, QStringLiteral("list"));
+    EXPECT_EQ(dialogs.records()[1].items, Named_From(names, at.map, moved));
+    const int left = PulledMaps - at.map;
+    EXPECT_EQ(b.lblDisplay[1]->text(),
+              left == 1
+                  ? QStringLiteral("RESTORE not complete: 1 map was not copied.")
+                  : QStringLiteral("RESTORE not complete: %1 maps were not copied.").arg(left));
+    EXPECT_EQ(b.lblStatus[1]->text(), QString::number(at.map));
+    EXPECT_TRUE(b.cmdCopyR->isEnabled());
+    auto expected = before;
+    for (int n = 0; n < at.map; ++n)
+        expected[names[n]] = source.at(names[n]);
+    EXPECT_EQ(contentsOf(folder.path()), expected) << "a map was cut or a copy left behind";
+    FormInstance<frmBackRest>::unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, AStickPulledAsAMapIsRead,
+    ::testing::Values(PulledStick{"as the first map is checked", {0, false}},
+                      PulledStick{"as a map part-way is checked", {5, false}},
+                      PulledStick{"as a map part-way is copied", {5, true}},
+                      PulledStick{"as the last map is checked", {PulledMaps - 1, false}},
+                      PulledStick{"as the last map is copied", {PulledMaps - 1, true}}),
+    By_Case_Name());
+
+namespace {
+
+// Asked for the backup folder, the user puts the stick back and chooses it.
+class StickPutBack : public Dialogs::ScriptedProvider {
+public:
+    std::function<void()> putBack;
+    QString chooseFolder(const Dialogs::FileRequest& request) override {
+        if (putBack)
+            putBack();
+        return ScriptedProvider::chooseFolder(request);
+    }
+};
+
+struct FolderGone {
+    const char* name;
+    ReadPoint at;
+    // The question for the folder answered by the stick put back and chosen,
+    // else by Cancel.
+    bool putBack;
+    friend void PrintTo(const FolderGone& c, std::ostream* os) { *os << c.name; }
+};
+
+class ABackupFolderGoneAsAMapIsRead : public BackupRestoreTest,
+                                      public ::testing::WithParamInterface<FolderGone> {};
+
+} // namespace
+
+// The backup folder gone (a stick taken away, its folder with it) while the
+// restore reads a map's file: the question for the folder comes at that map;
+// with the stick back the restore reads it again and goes on to its end, and
+// a Cancel names it with the maps the stop left out.
+TEST_P(ABackupFolderGoneAsAMapIsRead, AsksAtThatMapAndReadsItAgainOrNamesIt) {
+    const FolderGone& c = GetParam();
+    const QStringList names = Pulled_Map_Names();
+    for (int n = 0; n < PulledMaps; ++n)
+        writeTuneIn(stick.path(), names[n], n);
+    const auto source = contentsOf(stick.path());
+    const QString away = nextStick.filePath(QStringLiteral("away"));
+    const auto putBack = [&] {
+        if (QFileInfo::exists(away))
+            EXPECT_TRUE(QDir().rename(away, stick.path()));
+    };
+    StickPutBack dialogs;
+    if (c.putBack) {
+        dialogs.putBack = putBack;
+        dialogs.file(stick.path());
+    } else {
+        dialogs.answer(Dialogs::Answer::Cancel);
+    }
+    frmMain& w = openWired();
+    frmBackRest& b = openMode(w, w.mnuRestore);
+    const QPointer<frmBackRest> window(&b);
+    const auto before = contentsOf(folder.path());
+    {
+        ReadFault gone(c.at.Read(), [&] { EXPECT_TRUE(QDir().rename(stick.path(), away)); });
+        b.cmdCopyR->setFocus();
+        QTest::keyClick(b.cmdCopyR, Qt::Key_Space);
+        waitCopyEnd(b);
+    }
+    putBack();
+
+    ASSERT_EQ(dialogs.records().size(), 2u) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.records()[0].title, QStringLiteral("No Backup Folder !!"));
+    EXPECT_EQ(dialogs.records()[0].buttons, Dialogs::Buttons::OkCancel);
+    auto expected = before;
+    if (c.putBack) {
+        EXPECT_EQ(dialogs.records()[1].kind, QStringLiteral("folder"));
+        ASSERT_TRUE(window);
+        EXPECT_EQ(b.lblDisplay[1]->text(), QStringLiteral("Completed RESTORE"));
+        EXPECT_EQ(b.lblStatus[1]->text(), QString::number(PulledMaps));
+        for (const QString& name : names)
+            expected[name] = source.at(name);
+    } else {
+        EXPECT_EQ(dialogs.records()[1].kind, QStringLiteral("list"));
+        EXPECT_EQ(
+            dialogs.records()[1].items,
+            Named_From(names, c.at.map, QStringLiteral("the backup folder could not be reached")));
+        EXPECT_TRUE(Wait_Unloaded<frmBackRest>()) << "Cancel in the question closes the window";
+        for (int n = 0; n < c.at.map; ++n)
+            expected[names[n]] = source.at(names[n]);
+    }
+    auto held = contentsOf(folder.path());
+    if (c.putBack) {
+        // The folder chosen anew is remembered, as any choice is.
+        EXPECT_EQ(TextFile::readLines(folder.file(Backup::BackupFolderFile)),
+                  QStringList{QStringLiteral("Folder=") + stick.path()});
+        held.erase(Backup::BackupFolderFile);
+    }
+    EXPECT_EQ(held, expected) << "a map was left out, cut or left behind";
+    FormInstance<frmBackRest>::unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, ABackupFolderGoneAsAMapIsRead,
+    ::testing::Values(
+        FolderGone{"as the first map is checked, the question cancelled", {0, false}, false},
+        FolderGone{"as a map part-way is checked, the stick put back", {5, false}, true},
+        FolderGone{"as a map part-way is copied, the question cancelled", {5, true}, false},
+        FolderGone{
+            "as the last map is checked, the question cancelled", {PulledMaps - 1, false}, false},
+        FolderGone{"as the last map is copied, the stick put back", {PulledMaps - 1, true}, true}),
+    By_Case_Name());
+
+namespace {
+
 // The real boxes, each measured against the screen while it is open and
 // then closed with OK.
 class MeasuredBoxes : public Dialogs::ScriptedProvider {
@@ -1872,6 +2094,74 @@ INSTANTIATE_TEST_SUITE_P(
         CancelWay{"Cancel clicked during a backup onto FAT16 through fusefat that refuses two "
                   "names",
                   false, Click_Cancel, true}),
+    By_Case_Name());
+
+namespace {
+
+class ARestoreCancelledBeforeFilesThatAreNoMaps : public CopyUnderWay,
+                                                  public ::testing::WithParamInterface<CancelWay> {
+};
+
+} // namespace
+
+// The restore takes only whole tune maps: the number a Cancel gives is of
+// the maps it left out, not of every file it had not reached.
+TEST_P(ARestoreCancelledBeforeFilesThatAreNoMaps, CountsOnlyTheMapsLeftOut) {
+    const CancelWay& c = GetParam();
+    if (!prepareCopy(true, c.onFatStick))
+        GTEST_SKIP() << fat->why();
+    // Listed after every map: notes without a map, and a map cut off after
+    // 20 of its rows (the program folder holds it whole).
+    TextFile::writeLines(from + "/Notes.kvr", {"Dscr: only words", "End"});
+    writeTune(QStringLiteral("Polo cut.kvr"), 7);
+    const QStringList lines = TextFile::readLines(folder.file("Polo cut.kvr"));
+    const auto rows = lines.indexOf(QRegularExpression("^MAPS:"));
+    ASSERT_GT(rows, 0);
+    TextFile::writeLines(from + "/Polo cut.kvr", lines.mid(0, rows + 21));
+    const QStringList listed = ProgramFolder::listIn(from, QStringLiteral("*.kvr"));
+    ASSERT_EQ(listed.size(), maps + 2);
+    ASSERT_EQ(listed.mid(maps),
+              (QStringList{QStringLiteral("Notes.kvr"), QStringLiteral("Polo cut.kvr")}));
+    const auto source = contentsOf(from);
+    Dialogs::ScriptedProvider dialogs;
+    frmMain& w = openWired();
+    frmBackRest& b = openMode(w, w.mnuRestore);
+    const auto before = contentsOf(folder.path());
+    ASSERT_NO_FATAL_FAILURE(startCopy(b, true));
+    c.cancel(b);
+    EXPECT_TRUE(Wait_Unloaded<frmBackRest>());
+
+    // The maps that arrived, each whole; nothing else changed.
+    auto arrived = contentsOf(folder.path());
+    int count = 0;
+    for (auto it = arrived.begin(); it != arrived.end();) {
+        if (before.count(it->first)) {
+            EXPECT_EQ(it->second, before.at(it->first)) << it->first.toStdString();
+            it = arrived.erase(it);
+            continue;
+        }
+        ASSERT_TRUE(source.count(it->first)) << it->first.toStdString() << " is no map restored";
+        EXPECT_EQ(it->second, source.at(it->first)) << it->first.toStdString();
+        ++count;
+        ++it;
+    }
+    ASSERT_GT(count, 0);
+    ASSERT_LT(count, maps) << "the restore did not stop";
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("RESTORE not complete: it was cancelled with %1 map "
+                                         "files not yet restored.")
+                              .arg(maps - count)})
+        << dialogs.texts().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ARestoreCancelledBeforeFilesThatAreNoMaps,
+    ::testing::Values(CancelWay{"Cancel clicked", true, Click_Cancel, false},
+                      CancelWay{"Cancel pressed with the keyboard", true, Press_Cancel, false},
+                      CancelWay{"the title bar closing the window", true, Close_By_Title_Bar,
+                                false},
+                      CancelWay{"Cancel clicked during a restore from FAT16 through fusefat", true,
+                                Click_Cancel, true}),
     By_Case_Name());
 
 // The box a Cancel shows, as the user sees it: the two lines above the list
