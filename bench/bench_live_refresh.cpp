@@ -31,17 +31,14 @@ constexpr int Replies = 3000;
 constexpr double PollMs = 20.0;
 constexpr double LimitUs = 1000.0;
 
-// A program folder of its own with the shipped starting files (beside the program
-// in bin/, or one folder up from bench/).
+// A program folder of its own with the shipped starting files, taken from the
+// source tree's data/ (never from a program folder, which holds a user's files).
 bool Fill_Program_Folder(const QTemporaryDir& dir) {
-    const QDir here(QCoreApplication::applicationDirPath());
+    const QDir data(QStringLiteral(KVR6_DATA_DIR));
     for (const char* name : {"BLANKKVR6.WTS", "KVR6SetDisplay.cfg", "KVR6SetVariables.cfg"}) {
         const QString n = QString::fromLatin1(name);
-        const bool copied =
-            QFile::copy(here.filePath(n), dir.filePath(n)) ||
-            QFile::copy(here.filePath(QStringLiteral("../bin/") + n), dir.filePath(n));
-        if (!copied) {
-            std::fprintf(stderr, "%s not found beside the program or in ../bin\n", name);
+        if (!QFile::copy(data.filePath(n), dir.filePath(n))) {
+            std::fprintf(stderr, "%s not found in %s\n", name, KVR6_DATA_DIR);
             return false;
         }
     }

@@ -219,6 +219,10 @@ TEST_F(FailuresToldTest, TheProgramOutlivesAFileSizeLimitOnLine) {
         limit.rlim_max = Limit;
         setrlimit(RLIMIT_FSIZE, &limit);
     });
+    // The program runs in this test's folder, never in the program folder beside it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KVR6_HOME"), folder.path());
+    program.setProcessEnvironment(environment);
     program.start(TempProgramFolder::binDir() + QStringLiteral("/kvr6"), {});
     ASSERT_TRUE(program.waitForStarted(5000));
     const auto trace = [&] { return sizeOf(CommTrace::FileName); };

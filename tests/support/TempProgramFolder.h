@@ -22,7 +22,8 @@ public:
     // Copies a file from the source tree's data/ folder into this folder.
     void copyData(const QString& name) const;
     // The source tree and the build's program folder (where kvr6 and kvr6-sim are);
-    // KVR6_SOURCE_DIR and KVR6_BIN_DIR override them.
+    // KVR6_SOURCE_DIR and KVR6_BIN_DIR override them. A test runs the programs of
+    // binDir() but never reads or writes the files there: they are the user's.
     static QString sourceDir();
     static QString binDir();
 
