@@ -24,6 +24,9 @@ void Finish_Map_Load(const QString& fileName, bool download, bool wholeMap) {
         KeptImage::Mark_Kept();
     TuneFileName = fileName;
     Main().Show_Tune_File(fileName);
+    // The edits the map replaced are no longer counted, and a download waiting
+    // off-line that would send another map than the one shown is taken back.
+    SendRule::Map_Replaced(wholeMap);
     // A loaded map goes to the unit only while the unit answers; once it is on
     // its way, the grid counts as the unit's map again (Download_All).
     if (download && OnlineState == OnlineStates::Online)

@@ -14,7 +14,9 @@ namespace Library {
 // Main().Redraw_Shown_Map(); then KeptImage::Mark_Kept(), TuneFileName =
 // fileName (empty when the map did not come from a library tune-map file, e.g.
 // a wiring-diagram record: Save then asks for a name) and
-// Main().Show_Tune_File(fileName); last WtsCM::Download_All() only when
+// Main().Show_Tune_File(fileName); SendRule::Map_Replaced(wholeMap) (the
+// off-line edits a whole map replaced no longer counted, a waiting download of
+// another map dropped and told); last WtsCM::Download_All() only when
 // download is asked and OnlineState is OnlineStates::Online, which makes the
 // grid the unit's map again. A step stopped part-way (an error) so leaves no
 // map counted kept, named or sent that is not. A load that replaced only part

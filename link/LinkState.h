@@ -209,9 +209,9 @@ extern int LearnedBaseTold;
 // Retries of an open that found the port in use by another program.
 extern int PortTryCount;
 
-// Edits made off-line since the program last went on-line: they changed the
-// image only (link/SendRule.h). OfflineEditsTold is 1 once the user has been
-// told so in this spell off-line.
+// Edits made off-line since the program last went on-line, or since a whole map
+// loaded replaced them: they changed the image only (link/SendRule.h).
+// OfflineEditsTold is 1 once the user has been told so in this spell off-line.
 extern int OfflineEdits;
 extern int OfflineEditsTold;
 // Status bar panel 1 (link/SendRule.h): the notice in force, and the verdict of

@@ -58,9 +58,8 @@ int Drop_Writes() {
         }
     }
     if (SendTaken && droppable(static_cast<SendKind>(SendSubState))) {
-        const bool write = SendSubState == Sub_State(SendKind::Command)
-                               ? Is_Write(FrameText)
-                               : carriesWrite(SendQueue);
+        const bool write = SendSubState == Sub_State(SendKind::Command) ? Is_Write(FrameText)
+                                                                        : carriesWrite(SendQueue);
         if (write) {
             FrameText.clear();
             SendQueue.clear();
@@ -68,6 +67,21 @@ int Drop_Writes() {
             Finish_Current();
             ++dropped;
         }
+    }
+    Raise_Pending();
+    return dropped;
+}
+
+int Drop_Downloads() {
+    const auto before = SendRequests.size();
+    std::erase_if(SendRequests,
+                  [](const SendRequest& r) { return r.kind == SendKind::QueueWithProgress; });
+    int dropped = static_cast<int>(before - SendRequests.size());
+    if (SendTaken && SendSubState == Sub_State(SendKind::QueueWithProgress)) {
+        SendQueue.clear();
+        SendLineNo = 0;
+        Finish_Current();
+        ++dropped;
     }
     Raise_Pending();
     return dropped;

@@ -45,6 +45,11 @@ bool Is_Write(const QByteArray& frame);
 // requests were taken back. For the link, when it starts reading the unit afresh.
 int Drop_Writes();
 
+// Takes back every queue with the progress window (a download) still waiting or
+// in hand. Returns how many were taken back. For the send rule, when a map loaded
+// off-line replaces the map such a download would send.
+int Drop_Downloads();
+
 // For the timer: a request is waiting or in hand, so SendPending becomes 1
 // unless the port has failed (99).
 void Raise_Pending();

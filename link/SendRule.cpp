@@ -111,6 +111,12 @@ void Tell_Download_Waits() {
     Show_Panel();
 }
 
+void End_Notice() {
+    if (PanelNoticeFor == NoticeForDownload && SendPath::Download_Outstanding())
+        return;
+    Tell(QString());
+}
+
 void Show_Panel_Afresh() {
     PanelShown = NothingShown;
     Show_Panel();
@@ -216,6 +222,18 @@ void HandOver::Put_Back() noexcept {
     PanelShown = NothingShown;
 }
 
+void Map_Replaced(bool wholeMap) {
+    if (wholeMap)
+        OfflineEdits = 0;
+    if (OnlineState != OnlineStates::Offline || !SendPath::Download_Outstanding())
+        return;
+    // A download of the very map loaded still sends what the grid shows: it stays.
+    if (!WtsCM::Download_Image_Problem() && WtsCM::Waiting_Download_Holds_Image())
+        return;
+    SendPath::Drop_Downloads();
+    Tell(DownloadDroppedNotice, Verdict::ImageOnly);
+}
+
 void ReadOut_Restarts() {
     ImageSentWhole = 0; // the unit read now may not be the one the image went to
     OfflineEdits = 0;
@@ -257,8 +275,8 @@ bool Confirm_Going_Online() {
 }
 
 bool Confirm_Closing() {
-    // The count goes back to nothing when the read-out replaces the edits; a
-    // map saved or loaded since keeps what they changed, or replaced them.
+    // The count goes back to nothing when the read-out or a whole map loaded
+    // replaces the edits; a map saved since keeps what they changed.
     if (OfflineEdits == 0 || !KeptImage::Has_Unkept_Edits())
         return true;
     const Dialogs::Answer answer = Dialogs::msgBox(

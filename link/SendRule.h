@@ -110,6 +110,10 @@ void Tell(const QString& text, Verdict forState);
 // lasts while a download is waiting or going out, and goes once it has gone out
 // or been taken back.
 void Tell_Download_Waits();
+// An earlier notice is over (a new file is shown): ends the notice in force, but
+// for that of a download still waiting, which lasts until the download has gone
+// out or been taken back.
+void End_Notice();
 void Review_Notice();
 // A new main window's panel: shown whole again.
 void Show_Panel_Afresh();
@@ -132,6 +136,18 @@ inline const QString NotUnitsNotice =
                    "Tools > Upload reads the unit's back.");
 inline const QString NotUnitsState = QStringLiteral("Status: On-Line, map not sent");
 
+// A map read from a file has been put into the image (Library::Finish_Map_Load).
+// A whole map (wholeMap) replaced every edit made off-line: none of them is in
+// the grid any longer, so none is counted; an edit made after it counts from
+// there. Off-line, a download still waiting that would not send the map now shown
+// is taken back, and the user is told (DownloadDroppedNotice): it would write
+// over the unit with a map no longer shown, and the read-out after it would put
+// that map back into the grid.
+void Map_Replaced(bool wholeMap);
+inline const QString DownloadDroppedNotice =
+    QStringLiteral("The download asked for off-line was dropped: the map loaded replaced the map "
+                   "it would have sent.");
+
 // The link starts reading the unit afresh: writes that would land after the
 // read-out are taken back (told when there were any), and the edits made
 // off-line are forgotten (the read-out replaces them).
@@ -144,7 +160,8 @@ bool Confirm_Closing();
 // Going off-line: the first edit of the new spell off-line is told again.
 void Went_Offline();
 // Before going on-line from the user's menu or label: with edits made off-line
-// that the read-out would replace, asks whether to go on; true to go on-line.
+// that the read-out would replace (those still in the grid: a map loaded since
+// replaced the ones before it), asks whether to go on; true to go on-line.
 // With a download waiting the question says what it does with them: it sends the
 // map as it was when it was asked for, so the edits made before it go to the
 // unit with it, and those made after it are replaced by it.

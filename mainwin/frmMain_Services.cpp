@@ -34,6 +34,7 @@ void frmMain::Show_Playback_Loaded(const QString& path) {
 
 void frmMain::Show_Tune_File(const QString&) {
     // Panel 1 names the current map's file (TuneFileName) once no notice is in
-    // force: a new file is news, so an earlier notice goes.
-    SendRule::Tell(QString());
+    // force: a new file is news, so an earlier notice goes; that of a download
+    // still waiting stays.
+    SendRule::End_Notice();
 }

@@ -4,6 +4,9 @@
 #include "tests/library/WindowTestSupport.h"
 
 #include "core/KeptImage.h"
+#include "link/Download.h"
+#include "link/SendPath.h"
+#include "link/SendRule.h"
 #include "mainwin/MapCellText.h"
 #include "platform/TextFile.h"
 #include "wiring/Entries.h"
@@ -15,7 +18,10 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <functional>
 
@@ -543,3 +549,96 @@ INSTANTIATE_TEST_SUITE_P(Files, RecordsUnusableAtStartUp,
                                                            },
                                                            "Permission denied"}),
                          By_Case_Name());
+
+// ---- off-line, then going on-line -------------------------------------------
+
+namespace {
+
+struct OfflineRecord {
+    const char* name;
+    bool download; // PG typed into the console first, else a value typed into a cell
+    bool blankMap; // the record on a new blank map, else over the maps held
+};
+
+void PrintTo(const OfflineRecord& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OfflineRecordLoad : public WDLoadWindow, public ::testing::WithParamInterface<OfflineRecord> {
+protected:
+    // An entry of a menu as the user picks it: the title clicked, then the entry.
+    void choose(frmMain& w, QAction* title, QAction* entry) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QMenuBar* bar = w.menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+        QMenu* menu = title->menu();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    }
+};
+
+} // namespace
+
+// A wiring-diagram record loaded off-line over a typed cell or a waiting
+// download: on a new blank map it replaces the typed cell, which going on-line
+// no longer asks about; a download waiting for the map the record changed is
+// dropped and said so. Going on-line then sends nothing and the grid shows the
+// unit's map.
+TEST_P(OfflineRecordLoad, GoingOnLineAsksOfWhatIsStillInTheGridAndSendsNoOldMap) {
+    const OfflineRecord& c = GetParam();
+    constexpr int UnitsByte = 115;
+    unit.setByte(6, 5, UnitsByte);
+    unit.setByte(4, Idx_AmpCal1, 1); // a calibration the program does not fill in
+    frmMain& w = openOnlineWired();
+    choose(w, w.mnuStatus, w.mnuOffline);
+    ASSERT_EQ(OnlineState, QStringLiteral("Offline"));
+    const QLabel& panel = *w.StatusPanel[SendRule::NoticePanel];
+
+    if (c.download) {
+        QTest::mouseClick(w.txtDOS, Qt::LeftButton);
+        QTest::keyClicks(w.txtDOS, QStringLiteral("PG"));
+        QTest::keyClick(w.txtDOS, Qt::Key_Return);
+        ASSERT_EQ(panel.text(), WtsCM::DownloadWaitsNotice);
+    } else {
+        w.Select_Tab(2);
+        click(w.Txt128[5]);
+        enter(QStringLiteral("77"));
+        ASSERT_EQ(Map6Image[5], 77);
+    }
+    choose(w, w.mnuFile, w.mnuLoadWD);
+    ASSERT_TRUE(FormInstance<frmWDLoad>::loaded());
+    frmWDLoad& f = FormInstance<frmWDLoad>::get();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    clickRow(f, QStringLiteral("BRT-S6.kvr"));
+    tick(f.optSave[c.blankMap ? 1 : 0]);
+    tick(f.cmdMap);
+    ASSERT_TRUE(Wait_Unloaded<frmWDLoad>());
+    if (c.download) {
+        EXPECT_EQ(panel.text(), SendRule::DownloadDroppedNotice);
+        EXPECT_FALSE(SendPath::Download_Outstanding());
+    }
+
+    unit.clearFrames();
+    dialogs.clear();
+    dialogs.answer(Dialogs::Answer::Yes);
+    choose(w, w.mnuStatus, w.mnuOnline);
+    EXPECT_TRUE(dialogs.records().empty()) << dialogs.texts().join('|').toStdString();
+    ASSERT_EQ(OnlineState, QStringLiteral("Online"));
+    ASSERT_TRUE(Wait_Link_Settled());
+    QTest::qWait(300); // a few polls more: nothing goes out late
+    EXPECT_TRUE(sentNoWrite());
+    EXPECT_EQ(unit.byte(6, 5), UnitsByte);
+    EXPECT_EQ(unitBytes(4, 128, 255), bytes(ParamBlock, 128, 255));
+    EXPECT_EQ(unitBytes(5, 0, 255), bytes(Map5Image, 0, 255));
+    EXPECT_EQ(unitBytes(6, 0, 175), bytes(Map6Image, 0, 175));
+    w.Select_Tab(2);
+    expectGridShowsImage(w);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, OfflineRecordLoad,
+    ::testing::Values(OfflineRecord{"a typed cell then a record on a new blank map", false, true},
+                      OfflineRecord{"PG then a record over the maps held", true, false},
+                      OfflineRecord{"PG then a record on a new blank map", true, true}),
+    By_Case_Name());
