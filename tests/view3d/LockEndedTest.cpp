@@ -17,6 +17,7 @@
 #include "library/LibraryState.h"
 #include "library/MainSave.h"
 #include "library/frmLibEdit.h"
+#include "link/MapWrite.h"
 #include "link/SendRule.h"
 #include "mainwin/BarIndicators.h"
 #include "mainwin/MapCellText.h"
@@ -181,6 +182,49 @@ TEST_P(TheLockEnded, SaveAsSavesTheMapHeldOrSaysThereIsNone) {
     EXPECT_EQ(dialogs.records()[0].kind, QStringLiteral("message"));
     EXPECT_EQ(dialogs.records()[0].text, Library::NoUnitMapToSave);
     EXPECT_FALSE(folder.exists(QStringLiteral("After the lock.kvr")));
+}
+
+// The lock bit comes and goes again: each time the screen follows the replies.
+TEST_P(TheLockEnded, ALockThatComesAgainIsShownAgainAndItsEndToo) {
+    const Met met = GetParam().met;
+    frmMain& w = lockThenUnlock(met);
+    ASSERT_FALSE(w.lblNoComms[2]->isVisible());
+
+    unit.faults.locked = true;
+    ASSERT_TRUE(QTest::qWaitFor([] { return UnitLocked == 1 && Link_Settled(); }, 5000));
+    waitPolls(2);
+    EXPECT_TRUE(w.lblNoComms[2]->isVisible());
+    EXPECT_FALSE(w.mnuF4->isEnabled());
+    EXPECT_FALSE(w.cmdF4->isEnabled());
+    EXPECT_EQ(w.RCNum[0]->text(), WtsDis::NoValue);
+    EXPECT_EQ(NoMapUnderLock, met == Met::ReadOut ? 1 : 0) << "the map held is as before";
+
+    unit.faults.locked = false;
+    ASSERT_TRUE(QTest::qWaitFor([] { return UnitLocked == 0 && Link_Settled(); }, 5000));
+    waitPolls(2);
+    activate(w);
+    EXPECT_FALSE(w.lblNoComms[2]->isVisible());
+    EXPECT_TRUE(w.mnuF4->isEnabled());
+    EXPECT_NE(w.RCNum[0]->text(), WtsDis::NoValue);
+
+    // F4 by key after the second lock: the unit's byte steps with the grid's, or
+    // the refusal names the way on.
+    w.Select_Tab(1);
+    const int address = MapWrite::Place_Of(MapWrite::Map::Analog).base + EngineCell;
+    const int before = unit.byte(5, address);
+    w.txtEnter->setFocus();
+    QTest::keyClick(w.txtEnter, Qt::Key_F4);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Link_Settled(); }, 5000));
+    waitPolls(2);
+    if (met == Met::LiveReplies) {
+        EXPECT_EQ(unit.byte(5, address), (before + 1) & 0xFF) << "the unit's byte stepped";
+        EXPECT_EQ(w.Txt128[EngineCell]->text(), MapCellText::Cell(1, address))
+            << "and the grid shows it";
+        EXPECT_EQ(Map5Image[address], unit.byte(5, address));
+    } else {
+        EXPECT_EQ(unit.byte(5, address), before);
+        EXPECT_EQ(notice(), SendRule::NoUnitMapNotice);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, TheLockEnded,
