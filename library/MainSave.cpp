@@ -9,6 +9,7 @@
 #include "library/frmDisLibNames.h"
 #include "library/frmLibEdit.h"
 #include "library/frmLoadLib.h"
+#include "link/SendRule.h"
 #include "mainwin/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/FileProblem.h"
@@ -77,6 +78,18 @@ void recordOfCurrentMap(const QString& fileName) {
     LibRecord[9] = MapInfo.ownerEmail.trimmed();
 }
 
+// A save writes the image as a map: with no map in it (none loaded off-line, or
+// a locked unit's read-out, which reads none) the file would hold a map that
+// never existed, and could replace a real one. Told, with what to do instead;
+// true when nothing may be saved.
+bool Refused_Without_Map() {
+    if (!SendRule::No_Map_Held())
+        return false;
+    Dialogs::msgBox(OnlineState == OnlineStates::Offline ? NoMapToSave : NoUnitMapToSave,
+                    Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation, QStringLiteral("Save"));
+    return true;
+}
+
 } // namespace
 
 void mnuLoadLib_Click() {
@@ -84,6 +97,8 @@ void mnuLoadLib_Click() {
 }
 
 void mnuSave_Click() {
+    if (Refused_Without_Map())
+        return;
     try {
         QString name = TuneFileName;
         if (name.isEmpty()) {
@@ -101,6 +116,8 @@ void mnuSave_Click() {
 }
 
 void mnuSaveAS_Click() {
+    if (Refused_Without_Map())
+        return;
     const QString name =
         askFileName(QStringLiteral("Zanfor KVR Files (*.KVR)|*.KVR"), QStringLiteral("KVR"));
     if (name.isEmpty())

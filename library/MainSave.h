@@ -14,6 +14,14 @@ void mnuLoadLib_Click();
 void mnuSave_Click();
 // Save As: always asks for the file name.
 void mnuSaveAS_Click();
+// Both save nothing while the image holds no map (SendRule::No_Map_Held) and say
+// so, naming the way to a map: off-line, and on-line after a locked read-out.
+inline const QString NoMapToSave = QStringLiteral(
+    "There is no map loaded and no unit on-line: nothing was saved. File > Load Tune Map loads "
+    "one.");
+inline const QString NoUnitMapToSave =
+    QStringLiteral("Not saved: the unit's maps were not read while it was locked; nothing was "
+                   "written. Tools > Upload reads them.");
 // The start of both: the file-information record takes the current map's
 // names and the file name to save under, and the map-file editor opens in its
 // save layout. The map keeps the file name it has (TuneFileName, panel 1) until

@@ -335,6 +335,10 @@ void Lock_Reported() {
     Hooks().Arrange_NoTUNE(false);
 }
 
+void Lock_Ended() {
+    Hooks().Arrange_NoTUNE(true);
+}
+
 void Forget_Locked_Read() {
     emptyImage(ImageSnapshot{});
 }

@@ -55,6 +55,15 @@ void Forget_Locked_Read();
 // it is the map read from this unit, which the unit still holds. Nothing is sent.
 void Lock_Reported();
 
+// The live replies of a unit shown locked no longer report the lock (No-Tune
+// taken off with no read-out): the window shows no lock any more, the normal
+// arrangement and, from this reply on, the readings. The image is left as it
+// is: the map read from the unit before its lock is still the unit's, and edits
+// go to it; after a locked read-out (NoMapUnderLock) it holds none of the
+// unit's maps, and every edit is refused (SendRule::May_Send, verdict NoMap)
+// with the words that name Tools > Upload. Nothing is sent.
+void Lock_Ended();
+
 // The highest engine speed of the unit's record bytes (high, low = 1/256 of the
 // period): periods below 50 count as 50, above 254 mean no record (0).
 int Max_Rpm_Of_Record(int high, int low);

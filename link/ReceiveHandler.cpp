@@ -92,6 +92,10 @@ void liveReply(UnitLink& link, bool recorded) {
     // The unit read unlocked reports the lock now: shown as a locked read-out's.
     if (!recorded && !wasLocked && UnitLocked == 1 && UnitOnline == 1)
         ReadOut::Lock_Reported();
+    // The replies no longer report the lock (No-Tune taken off with no read-out):
+    // the No-Tune arrangement goes, and this reply's readings are taken below.
+    if (!recorded && wasLocked && UnitLocked == 0 && UnitOnline == 1)
+        ReadOut::Lock_Ended();
     if (!recorded && MapChanged == 1 && CommStatus == CommStates::Polling)
         WtsCM::Request_Upload(); // the other map's pages are read in
     // A poll answered late, while a request of the send path goes out: the

@@ -165,6 +165,10 @@ void Image_Is_Units() {
     Show_Panel();
 }
 
+bool No_Map_Held() {
+    return NoMapUnderLock == 1 || (MapLoaded == 0 && UnitOnline == 0);
+}
+
 bool Grid_Not_Units() {
     return GridNotUnits == 1 && OnlineState != OnlineStates::Offline;
 }

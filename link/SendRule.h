@@ -131,6 +131,10 @@ void Image_Loaded(bool sent);
 void No_Map_In_Image();
 void Image_Is_Units();
 bool Grid_Not_Units();
+// The image holds no map to show or keep: off-line none is loaded (MapLoaded 0
+// with no unit read), or a locked unit's read-out read none (NoMapUnderLock),
+// also once the lock has ended, until the unit is read.
+bool No_Map_Held();
 inline const QString NotUnitsNotice =
     QStringLiteral("The grid shows the loaded map, not the unit's: Tools > Download sends it, "
                    "Tools > Upload reads the unit's back.");

@@ -624,11 +624,16 @@ void UnitLink::GO_OFFLine() {
     }
     if (wasLocked) {
         // The readings held are from before the lock, of this unit or another:
-        // the readouts show none of them, nor the hardware version of a unit.
+        // the readouts show none of them, nor the hardware version of a unit. The
+        // text readouts, the bars and the RPM figures show what the program starts
+        // with, in place of the no-value text of the lock.
         Forget_Readings();
         Hooks().Arrange_NoTUNE(true);
         Hooks().Text_Values();
-        Hooks().SetLabel(LinkLabel::lblVersionValue, QString());
+        Hooks().Bar_Draw();
+        for (const LinkLabel label : {LinkLabel::lblRPMShow, LinkLabel::lblRPM_Map,
+                                      LinkLabel::lblAnalog_Defl, LinkLabel::lblVersionValue})
+            Hooks().SetLabel(label, QString());
     }
     Hooks().Comm_Dis_State(false);
     Hooks().PB_Dis_State(true);

@@ -60,7 +60,9 @@ bool Readings_Withheld() {
 }
 
 bool Live_Marks_Shown() {
-    return !Readings_Withheld() && (MapLoaded != 0 || UnitOnline != 0);
+    // A locked unit's read-out read no map (NoMapUnderLock): the grid shows none,
+    // also once the lock has ended and the readings are taken again.
+    return !Readings_Withheld() && NoMapUnderLock == 0 && (MapLoaded != 0 || UnitOnline != 0);
 }
 
 } // namespace Readouts

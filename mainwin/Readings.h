@@ -54,7 +54,8 @@ bool Readings_Withheld();
 // The grid and the AMP column mark the engine's live cell and row only while
 // there is one to mark: not while the readings are withheld, nor while the
 // program holds no map and no unit (the grid then shows none, and the readings
-// it holds are no engine's).
+// it holds are no engine's), nor while it holds none of the on-line unit's maps
+// (NoMapUnderLock: the grid shows none).
 bool Live_Marks_Shown();
 
 } // namespace Readouts

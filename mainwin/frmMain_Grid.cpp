@@ -4,6 +4,7 @@
 #include "core/CoreState.h"
 #include "core/UnitBytes.h"
 #include "link/LinkState.h"
+#include "link/SendRule.h"
 #include "mainwin/Design.h"
 #include "mainwin/GridPaint.h"
 #include "mainwin/MainState.h"
@@ -16,7 +17,7 @@
 void frmMain::Show_Map(int tab) {
     // Every tab shows its own map of the image, locked unit or not (a locked
     // unit's map is the one this program sent or read before the lock), or none.
-    if (NoMapUnderLock == 1 || (MapLoaded == 0 && UnitOnline == 0)) {
+    if (SendRule::No_Map_Held()) {
         // No map in the image: the grid shows none, as before the first map,
         // never the image's tables as a map (a redraw after a window that was
         // refused its edit, a stopped step, a locked unit's read-out, which

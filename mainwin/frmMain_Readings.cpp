@@ -8,6 +8,7 @@
 #include "mainwin/BarIndicators.h"
 #include "mainwin/Design.h"
 #include "mainwin/GridPaint.h"
+#include "mainwin/MainState.h"
 #include "mainwin/Readings.h"
 #include "mainwin/RpmIndication.h"
 #include "mainwin/StripChart.h"
@@ -80,6 +81,12 @@ void frmMain::Withhold_Readings() {
     for (QLineEdit* box : TxtAMP)
         if (GridPaint::Has_Live_Mark(box))
             GridPaint::Paint(box, Design::PlainCell);
+    // No box is marked live now: once readings are taken again (the lock ended
+    // with no read-out), the live cell and row are painted afresh, also where the
+    // engine is still in the cell marked before.
+    PrevLiveCell = NoLiveCell;
+    PrevAmpCell1 = NoLiveCell;
+    PrevAmpCell23 = NoLiveCell;
     Text_Values();
     Bar_Draw();
     for (QLabel* figure : {lblRPMShow, lblRPM_Map, lblAnalog_Defl, lblVersionValue})

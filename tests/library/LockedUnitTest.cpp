@@ -9,8 +9,10 @@
 #include "core/KeptImage.h"
 #include "core/MapImage.h"
 #include "core/WtsDis.h"
+#include "library/MainSave.h"
 #include "link/LinkState.h"
 #include "link/SendRule.h"
+#include "mainwin/BarIndicators.h"
 #include "mainwin/MapCellText.h"
 #include "mainwin/MapCopyText.h"
 #include "mainwin/Readings.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QStatusBar>
 #include <functional>
@@ -177,6 +180,16 @@ TEST_P(OffLineAfterALockedUnit, LoadsTheDefaultMapAndShowsNothingOfTheMapOrUnitB
     for (int s = 0; s < Readouts::TextSlots; ++s)
         if (start[s].visible)
             EXPECT_EQ(w.RCNum[s]->text(), start[s].value) << w.lblRC[s]->text().toStdString();
+    // So do the six bars and the RPM figures, as at start-up: no "?????" of the lock.
+    Readouts::BarSlots6 startBars;
+    Readouts::Bar_Draw(startBars, Readouts::Offered_Rows(), Readouts::ReadingSet{});
+    for (int s = 0; s < Readouts::BarSlots; ++s) {
+        EXPECT_EQ(w.BarSet->bars()[s].numText, startBars[s].numText) << "bar " << s;
+        EXPECT_EQ(w.BarSet->bars()[s].length, startBars[s].length) << "bar " << s;
+    }
+    for (const QLabel* figure : {w.lblRPMShow, w.lblRPM_Map, w.lblAnalog_Defl})
+        EXPECT_TRUE(figure->text().isEmpty())
+            << figure->objectName().toStdString() << ": " << figure->text().toStdString();
     EXPECT_GT(runSequencer(), 0) << "the default map is loaded";
     EXPECT_EQ(MapLoaded, -1);
 
@@ -572,3 +585,52 @@ INSTANTIATE_TEST_SUITE_P(
                       LockComes{"set by a download", LockComes::Way::LockingDownload},
                       LockComes{"found by a read-out", LockComes::Way::LockedReadOut}),
     By_Case_Name());
+
+namespace {
+
+// Off-line with no map (a locked unit, whose read-out reads none, fell silent):
+// a save would write a map that never existed, so none is written and the user
+// is told how to get a map.
+struct SaveWay {
+    const char* name;
+    std::function<void(frmMain&)> save;
+};
+
+class SavedWithNoMap : public AfterAnUnlockedUnit, public ::testing::WithParamInterface<SaveWay> {};
+
+} // namespace
+
+TEST_P(SavedWithNoMap, WritesNothingAndSaysHowToLoadAMap) {
+    frmMain& w = readUnlocked();
+    unit.faults.locked = true;
+    w.mnuUpload->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(lockedAndPolling, 20000));
+    unit.faults.silent = true;
+    for (int i = 0; i < 2000 && OnlineState != OnlineStates::Offline; ++i)
+        w.Link.Comm_Timer_Timer();
+    ASSERT_EQ(OnlineState, OnlineStates::Offline);
+    ASSERT_EQ(MapLoaded, 0) << "no map is held";
+    activate(w);
+    const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+    dialogs.clear();
+    dialogs.file(folder.file(QStringLiteral("Nothing.kvr")));
+
+    GetParam().save(w);
+
+    EXPECT_FALSE(FormInstance<frmLibEdit>::loaded()) << "no map-file editor to save with";
+    ASSERT_EQ(dialogs.records().size(), 1u) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.records()[0].kind, QStringLiteral("message"));
+    EXPECT_EQ(dialogs.records()[0].text, Library::NoMapToSave);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), files) << "no file written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SavedWithNoMap,
+                         ::testing::Values(SaveWay{"Save by Ctrl S",
+                                                   [](frmMain& w) {
+                                                       w.txtEnter->setFocus();
+                                                       QTest::keyClick(w.txtEnter, Qt::Key_S,
+                                                                       Qt::ControlModifier);
+                                                   }},
+                                           SaveWay{"Save As from the menu",
+                                                   [](frmMain& w) { w.mnuSaveAS->trigger(); }}),
+                         By_Case_Name());
