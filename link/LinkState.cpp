@@ -74,6 +74,7 @@ qint64 PanelNoticeAt;
 QString PanelShown;
 std::function<qint64()> NoticeClock;
 std::function<void(int, int)> ImageStoreSeam;
+std::function<void(const QByteArray&)> PortWriteSeam;
 int GridNotUnits;
 
 void Forget_Readings() {
@@ -149,6 +150,7 @@ void ResetLinkState() {
                                        .count());
     };
     ImageStoreSeam = {};
+    PortWriteSeam = {};
     GridNotUnits = 0;
 }
 

@@ -229,6 +229,11 @@ extern std::function<qint64()> NoticeClock;
 // n-th call throw, as a memory that runs short would, to stop an edit part-way;
 // empty (the program) it is not called.
 extern std::function<void(int page, int address)> ImageStoreSeam;
+// Test seam: the link's tick calls it with each frame just before the frame goes
+// to the port (the poll, a read of the read-out, a command, a queue's element).
+// A test makes a call throw, as a port write whose memory runs short would, to
+// stop a tick part-way; empty (the program) it is not called.
+extern std::function<void(const QByteArray& frame)> PortWriteSeam;
 // 1 while the grid shows a whole map put into the image on-line and not sent:
 // the unit holds another map (until a download or a read-out).
 extern int GridNotUnits;

@@ -19,6 +19,8 @@
 #include "platform/KvrError.h"
 #include "platform/Step.h"
 
+#include <utility>
+
 namespace {
 
 UnitLink* currentLink = nullptr;
@@ -67,8 +69,11 @@ void UnitLink::send(const QByteArray& frame) {
     // While the device is gone nothing can go out; the ticks still count.
     if (PortLost && !Comm1.PortOpen())
         return;
-    if (!frame.isEmpty())
-        Comm1.Output(frame);
+    if (frame.isEmpty())
+        return;
+    if (PortWriteSeam)
+        PortWriteSeam(frame);
+    Comm1.Output(frame);
 }
 
 void UnitLink::traceLine(int prefix) {
@@ -99,17 +104,38 @@ void UnitLink::showLoss() {
 void UnitLink::Comm_Timer_Timer() {
     try {
         tick();
+        stopTold_ = false;
     } catch (const KvrError& e) {
-        if (PortErrors::Is_Port_Error(e.number())) {
+        if (PortErrors::Is_Port_Error(e.number()))
             portFailed(e.number(), PortErrors::Family::Polling);
-        } else {
-            // The failed step is skipped; the next tick carries on.
-            setTimerEnabled(true);
+        else
+            tickStopped(); // the failed step is skipped; the next tick carries on
+    } catch (...) {
+        tickStopped();
+        // Told as a stopped step, once while ticks keep stopping: the loss
+        // ladder tells the rest.
+        if (!stopTold_) {
+            stopTold_ = true;
+            Step::Stopped_By_Error();
         }
     }
     // What the status bar says follows the link: a refusal whose cause has
     // passed goes.
     SendRule::Review_Notice();
+}
+
+// A tick that an error stopped part-way, wherever it stopped (the poll, a read of
+// the read-out, an edit's command or a queue's element going out): whatever it
+// was sending stays in hand and goes out at the next tick, which is armed here
+// as a tick that ends whole arms it. The next tick counts this one as
+// unanswered, as a silent unit's: an error that stops every tick shows the loss,
+// reconnects (taking back the edits still waiting, told) and goes off-line, and
+// never leaves the link shown on-line while nothing goes out.
+void UnitLink::tickStopped() {
+    stoppedUncounted_ = true;
+    if (interval() == 0)
+        setInterval(1);
+    setTimerEnabled(true);
 }
 
 void UnitLink::tick() {
@@ -163,10 +189,12 @@ bool UnitLink::replyAwaited() {
     return awaited;
 }
 
-// A tick whose request is still unanswered counts towards the loss ladder; the
-// loss shows at its step (sooner while connecting) and the poll slows down.
+// A tick whose request is still unanswered, or the tick before it stopped on an
+// error, counts towards the loss ladder; the loss shows at its step (sooner
+// while connecting) and the poll slows down.
 void UnitLink::countUnanswered(bool awaited) {
-    if (send_receive != 1) {
+    const bool stopped = std::exchange(stoppedUncounted_, false);
+    if (send_receive != 1 && !stopped) {
         Hooks().SetNoCommsVisible(0, false);
         Hooks().SetNoCommsVisible(1, false);
         return;
@@ -327,11 +355,13 @@ void UnitLink::sendRequest() {
 }
 
 // The next element of the queue, if one is left; true when one went out.
+// An element counts as sent only once it has gone to the port: one that an
+// error stopped goes again at the next tick.
 bool UnitLink::sendNextElement() {
     if (SendLineNo >= static_cast<int>(SendQueue.size()))
         return false;
+    send(SendQueue[static_cast<std::size_t>(SendLineNo)]);
     ++SendLineNo;
-    send(SendQueue[static_cast<std::size_t>(SendLineNo - 1)]);
     return true;
 }
 
@@ -362,12 +392,13 @@ void UnitLink::startRefresh() {
 
 // One element of a queue shown in the progress window; the read-out follows.
 void UnitLink::sendWithProgress() {
-    if (SendLineNo == 0) {
-        setInterval(interval() + 10);
-        if (Progress().text() == DownloadWaits)
-            Progress().setText(Downloading);
-    }
+    const bool first = SendLineNo == 0;
+    if (first && Progress().text() == DownloadWaits)
+        Progress().setText(Downloading);
     const bool sent = sendNextElement();
+    // Once for the queue, also when its first element went only at a retry.
+    if (first)
+        setInterval(interval() + 10);
     if (queueDone()) {
         FrameText.clear();
         SendSubState = Sub_State(SendKind::Refresh);
@@ -389,9 +420,10 @@ void UnitLink::sendWithProgress() {
 
 // One element of a plain queue; once it is done the link polls again.
 void UnitLink::sendQueueElement() {
-    if (SendLineNo == 0)
-        setInterval(interval() + 10);
+    const bool first = SendLineNo == 0;
     sendNextElement();
+    if (first)
+        setInterval(interval() + 10);
     bad_cnt = 0;
     if (queueDone()) {
         FrameText.clear();

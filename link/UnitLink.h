@@ -63,6 +63,7 @@ public:
 
 private:
     void tick();
+    void tickStopped();
     // The steps of a tick.
     bool replyAwaited();
     void countUnanswered(bool awaited);
@@ -90,4 +91,9 @@ private:
     void noPort();
     void tell(int number, PortErrors::Family family, const QString& more = QString());
     bool downloadWaits() const;
+
+    // The last tick stopped on an error and has not yet been counted as unanswered.
+    bool stoppedUncounted_ = false;
+    // A stopped tick has been told; no other is until a tick ends whole.
+    bool stopTold_ = false;
 };

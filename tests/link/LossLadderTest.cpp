@@ -1,6 +1,13 @@
 #include "LinkTestSupport.h"
 
+#include "link/Edit.h"
+#include "link/SendPath.h"
+#include "link/SendRule.h"
 #include "link/WtsUp.h"
+#include "tests/support/PortWriteFault.h"
+
+#include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -207,6 +214,57 @@ TEST_F(LossLadder, LostDeviceIsToldOnceAndRunsTheLadderToOffLine) {
     EXPECT_NE(SendPending, 99);
     tick();
     EXPECT_EQ(unit.writes, std::vector<QByteArray>{Poll});
+}
+
+// An error of another kind than the link's own stops every tick (no frame's port
+// write works): the link goes down the ladder as for a silent unit. The edit
+// that was going out stays in hand while the link waits, the loss shows and
+// further edits are refused, the reconnect takes the edit back and says it was
+// not sent, and the second long silence ends on-line. The stopped ticks are
+// told once, and the timer never stops.
+TEST_F(LossLadder, TicksThatAnErrorKeepsStoppingGoDownTheLadderAsForASilentUnit) {
+    startPolling();
+    link->Comm_Timer.setInterval(120);
+    Edit edit(SendKind::Command);
+    ASSERT_EQ(edit.Verdict(), SendRule::Verdict::Send);
+    edit.Cell(MapWrite::Map::Injection, 37, 77);
+    ASSERT_TRUE(edit.Make().made());
+    PortWriteFault fault([](const QByteArray&) { return true; });
+    fault.Every();
+
+    tick(); // the edit's command goes nowhere
+    EXPECT_EQ(fault.struck(), 1);
+    EXPECT_TRUE(link->timerEnabled());
+    EXPECT_EQ(SendPath::Requests_Outstanding(), 1) << "the command stays in hand";
+    tick(::LossLadder::SilentTicks - 1);
+    EXPECT_FALSE(recorder.has("caption0=NO COMM'S"));
+    tick();
+    EXPECT_EQ(bad_cnt, ::LossLadder::SilentTicks);
+    EXPECT_EQ(recorder.last("caption0="), "caption0=NO COMM'S");
+    EXPECT_EQ(recorder.last("visible0="), "visible0=1");
+    EXPECT_EQ(SendRule::May_Send(), SendRule::Verdict::NoAnswer) << "further edits are refused";
+    EXPECT_EQ(SendPath::Requests_Outstanding(), 1);
+
+    const int opensBefore = dev->opens;
+    tick(::LossLadder::ReconnectTicks - ::LossLadder::SilentTicks);
+    EXPECT_EQ(dev->opens, opensBefore + 1) << "the port was reopened";
+    EXPECT_EQ(OnlineState, "Online2");
+    EXPECT_EQ(SendPath::Requests_Outstanding(), 0) << "the edit was taken back";
+    EXPECT_TRUE(PanelNotice.startsWith("1 change(s) not sent")) << PanelNotice.toStdString();
+
+    tick(::LossLadder::ReconnectSetBack);
+    EXPECT_EQ(OnlineState, "Offline");
+    EXPECT_EQ(recorder.last("caption0="), "caption0=Status: Off-Line");
+    EXPECT_TRUE(link->timerEnabled());
+    EXPECT_TRUE(std::none_of(unit.writes.begin(), unit.writes.end(), SendPath::Is_Write));
+
+    const auto told = [&] {
+        return std::count_if(dialogs.records().begin(), dialogs.records().end(),
+                             [](const auto& r) { return r.title == "Step not finished"; });
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told() > 0; }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(told(), 1) << "told once, not at every tick";
 }
 
 } // namespace
