@@ -159,7 +159,9 @@ void UnitLink::tick() {
 
     bool awaited = replyAwaited();
     countUnanswered(awaited);
-    if (bad_cnt == LossLadder::ReconnectTicks) {
+    // At or past the step: a reconnect that an error stopped before it set the
+    // count back is tried again at the next tick, never passed by for good.
+    if (bad_cnt >= LossLadder::ReconnectTicks) {
         reconnect();
         awaited = false;
     }

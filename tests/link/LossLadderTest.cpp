@@ -8,6 +8,8 @@
 
 #include <QTest>
 #include <algorithm>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -265,6 +267,44 @@ TEST_F(LossLadder, TicksThatAnErrorKeepsStoppingGoDownTheLadderAsForASilentUnit)
     EXPECT_TRUE(QTest::qWaitFor([&] { return told() > 0; }, 2000));
     QTest::qWait(50);
     EXPECT_EQ(told(), 1) << "told once, not at every tick";
+}
+
+// The reconnect after a long silence stopped by an error before it set the count
+// back (here the status bar's notice of the edits it took back ran short of
+// memory): the next tick reconnects, and the second long silence still ends
+// off-line, rather than the link staying on-line and lost for good with the
+// count past the reconnect's step.
+TEST_F(LossLadder, AReconnectThatAnErrorStoppedIsTriedAgainAtTheNextTick) {
+    startPolling();
+    Edit edit(SendKind::Command);
+    ASSERT_EQ(edit.Verdict(), SendRule::Verdict::Send);
+    edit.Cell(MapWrite::Map::Injection, 37, 77);
+    ASSERT_TRUE(edit.Make().made());
+    PortWriteFault fault([](const QByteArray&) { return true; });
+    fault.Every();
+    tick(); // the edit's command goes nowhere
+    tick(::LossLadder::ReconnectTicks - 1);
+    ASSERT_EQ(bad_cnt, ::LossLadder::ReconnectTicks - 1);
+    ASSERT_EQ(SendPath::Requests_Outstanding(), 1);
+    bool thrown = false;
+    Hooks().SetStatusPanel = [&thrown](int, const QString& text) {
+        if (text.contains(QLatin1String("not sent")) && !std::exchange(thrown, true))
+            throw std::bad_alloc();
+    };
+    const int opensBefore = dev->opens;
+
+    tick(); // the reconnect stops at its notice
+    ASSERT_TRUE(thrown);
+    EXPECT_EQ(dev->opens, opensBefore) << "stopped before the port was opened again";
+    EXPECT_TRUE(link->timerEnabled());
+
+    tick(); // tried again
+    EXPECT_EQ(dev->opens, opensBefore + 1) << "the port was opened again at the next tick";
+    EXPECT_EQ(OnlineState, "Online2");
+
+    tick(::LossLadder::ReconnectSetBack + 1);
+    EXPECT_EQ(OnlineState, "Offline") << "the second long silence still ends off-line";
+    EXPECT_EQ(recorder.last("caption0="), "caption0=Status: Off-Line");
 }
 
 } // namespace
