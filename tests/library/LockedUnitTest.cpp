@@ -314,6 +314,19 @@ protected:
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
+    // The unit read is locked and read again; then it falls silent: the link
+    // reads it afresh once, then goes off-line, holding no map.
+    void lockedThenSilent(frmMain& w) {
+        unit.faults.locked = true;
+        w.mnuUpload->trigger();
+        ASSERT_TRUE(QTest::qWaitFor(lockedAndPolling, 20000));
+        unit.faults.silent = true;
+        for (int i = 0; i < 2000 && OnlineState != OnlineStates::Offline; ++i)
+            w.Link.Comm_Timer_Timer();
+        ASSERT_EQ(OnlineState, OnlineStates::Offline);
+        ASSERT_EQ(MapLoaded, 0) << "no map is held";
+        activate(w);
+    }
 };
 
 struct LockRead {
@@ -381,16 +394,7 @@ public:
 TEST_P(OffLineWithNoMap, ARefusedEntryMarksNoLiveCellOrRow) {
     frmMain& w = readUnlocked();
     ASSERT_TRUE(QTest::qWaitFor([&] { return colour(w.Txt128, 3 * 16 + 5) == 'R'; }, 5000));
-    unit.faults.locked = true;
-    w.mnuUpload->trigger();
-    ASSERT_TRUE(QTest::qWaitFor(lockedAndPolling, 20000));
-    // The locked unit falls silent: the link reads it afresh once, then goes off-line.
-    unit.faults.silent = true;
-    for (int i = 0; i < 2000 && OnlineState != OnlineStates::Offline; ++i)
-        w.Link.Comm_Timer_Timer();
-    ASSERT_EQ(OnlineState, OnlineStates::Offline);
-    ASSERT_EQ(MapLoaded, 0) << "no map is held";
-    activate(w);
+    ASSERT_NO_FATAL_FAILURE(lockedThenSilent(w));
     const ImageSnapshot before = ImageSnapshot::Take();
 
     GetParam().select(*this, w);
@@ -602,15 +606,7 @@ class SavedWithNoMap : public AfterAnUnlockedUnit, public ::testing::WithParamIn
 
 TEST_P(SavedWithNoMap, WritesNothingAndSaysHowToLoadAMap) {
     frmMain& w = readUnlocked();
-    unit.faults.locked = true;
-    w.mnuUpload->trigger();
-    ASSERT_TRUE(QTest::qWaitFor(lockedAndPolling, 20000));
-    unit.faults.silent = true;
-    for (int i = 0; i < 2000 && OnlineState != OnlineStates::Offline; ++i)
-        w.Link.Comm_Timer_Timer();
-    ASSERT_EQ(OnlineState, OnlineStates::Offline);
-    ASSERT_EQ(MapLoaded, 0) << "no map is held";
-    activate(w);
+    ASSERT_NO_FATAL_FAILURE(lockedThenSilent(w));
     const QStringList files = QDir(folder.path()).entryList(QDir::Files);
     dialogs.clear();
     dialogs.file(folder.file(QStringLiteral("Nothing.kvr")));

@@ -25,7 +25,16 @@ QString line(int prefix, int count, int interval, int status, int sendReceive = 
         .arg(sendReceive);
 }
 
-using LossLadder = LinkTest;
+class LossLadder : public LinkTest {
+protected:
+    // One cell edited while polling: its command waits to go out.
+    static void typeOneCell() {
+        Edit edit(SendKind::Command);
+        ASSERT_EQ(edit.Verdict(), SendRule::Verdict::Send);
+        edit.Cell(MapWrite::Map::Injection, 37, 77);
+        ASSERT_TRUE(edit.Make().made());
+    }
+};
 
 TEST_F(LossLadder, SilentUnitShowsNoCommsReconnectsAndGoesOffLine) {
     unit.silent = true;
@@ -222,15 +231,12 @@ TEST_F(LossLadder, LostDeviceIsToldOnceAndRunsTheLadderToOffLine) {
 // write works): the link goes down the ladder as for a silent unit. The edit
 // that was going out stays in hand while the link waits, the loss shows and
 // further edits are refused, the reconnect takes the edit back and says it was
-// not sent, and the second long silence ends on-line. The stopped ticks are
+// not sent, and the second long silence ends off-line. The stopped ticks are
 // told once, and the timer never stops.
 TEST_F(LossLadder, TicksThatAnErrorKeepsStoppingGoDownTheLadderAsForASilentUnit) {
     startPolling();
     link->Comm_Timer.setInterval(120);
-    Edit edit(SendKind::Command);
-    ASSERT_EQ(edit.Verdict(), SendRule::Verdict::Send);
-    edit.Cell(MapWrite::Map::Injection, 37, 77);
-    ASSERT_TRUE(edit.Make().made());
+    ASSERT_NO_FATAL_FAILURE(typeOneCell());
     PortWriteFault fault([](const QByteArray&) { return true; });
     fault.Every();
 
@@ -276,10 +282,7 @@ TEST_F(LossLadder, TicksThatAnErrorKeepsStoppingGoDownTheLadderAsForASilentUnit)
 // count past the reconnect's step.
 TEST_F(LossLadder, AReconnectThatAnErrorStoppedIsTriedAgainAtTheNextTick) {
     startPolling();
-    Edit edit(SendKind::Command);
-    ASSERT_EQ(edit.Verdict(), SendRule::Verdict::Send);
-    edit.Cell(MapWrite::Map::Injection, 37, 77);
-    ASSERT_TRUE(edit.Make().made());
+    ASSERT_NO_FATAL_FAILURE(typeOneCell());
     PortWriteFault fault([](const QByteArray&) { return true; });
     fault.Every();
     tick(); // the edit's command goes nowhere
