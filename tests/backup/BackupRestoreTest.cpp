@@ -1197,8 +1197,9 @@ TEST_P(ACopyThatStopsPartWay, StillNamesTheMapsLeftOutAndSaysItIsNotComplete) {
     // before the copy begins.
     writeTuneIn(from, QStringLiteral("a.kvr"), 1);
     writeBig(QStringLiteral("b.kvr"), 2);
-    if (restore)
+    if (restore) {
         ASSERT_TRUE(QFile::rename(folder.file("b.kvr"), stick.filePath("b.kvr")));
+    }
     writeTuneIn(from, QStringLiteral("c.kvr"), 3);
     TextFile::writeLines(from + "/d.kvr", {"Dscr: only words", "End"});
     const QByteArray latin1 = QByteArray("Citro\xebn.kvr");
@@ -1235,10 +1236,11 @@ TEST_P(ACopyThatStopsPartWay, StillNamesTheMapsLeftOutAndSaysItIsNotComplete) {
                        : QStringLiteral("These map files were not copied to the backup "
                                         "folder:\n")) +
                   named.join('\n'));
-    if (restore)
+    if (restore) {
         EXPECT_EQ(dialogs.records()[dialogs.records().size() - 2].items,
                   QStringList{QStringLiteral("d.kvr: it has no \"MAPS:\" line before its last "
                                              "line, so it holds no map rows")});
+    }
     EXPECT_EQ(b.lblDisplay[e]->text(),
               (restore ? QStringLiteral("RESTORE") : QStringLiteral("BACKUP")) +
                   QStringLiteral(" not complete: %1 maps were not copied.").arg(named.size()));
@@ -1472,9 +1474,10 @@ TEST_P(AStickTakenAwayDuringACopy, StopsTheCopyAndNamesWhatWasLeftOut) {
     const int copied = b.lblStatus[e]->text().toInt();
     ASSERT_LT(copied, Maps) << "the copy did not go on from where it was";
     const QString what = restore ? QStringLiteral("restore") : QStringLiteral("backup");
-    if (!restore)
+    if (!restore) {
         EXPECT_TRUE(contentsOf(fat.path()).empty())
             << "maps went into the bare mount-point folder on the local disk";
+    }
     ASSERT_EQ(dialogs.records().size(), 2u) << dialogs.texts().join('\n').toStdString();
     EXPECT_TRUE(dialogs.records()[0].text.contains(
         QStringLiteral("is no longer on the disk the copy began on")))
@@ -1661,8 +1664,9 @@ TEST_P(ABackupFolderGoneAsAMapIsRead, AsksAtThatMapAndReadsItAgainOrNamesIt) {
     const auto source = contentsOf(stick.path());
     const QString away = nextStick.filePath(QStringLiteral("away"));
     const auto putBack = [&] {
-        if (QFileInfo::exists(away))
+        if (QFileInfo::exists(away)) {
             EXPECT_TRUE(QDir().rename(away, stick.path()));
+        }
     };
     StickPutBack dialogs;
     if (c.putBack) {

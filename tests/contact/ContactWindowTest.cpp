@@ -418,7 +418,7 @@ TEST_F(ContactWindowTest, TheExportAsksBeforeReplacingNeverWritesATuneMapAndTell
     };
 
     // A tune-map name, in any letter case, is never written over nor made.
-    for (const QString name : {QStringLiteral("Golf.kvr"), QStringLiteral("GOLF.KVR")}) {
+    for (const QString& name : {QStringLiteral("Golf.kvr"), QStringLiteral("GOLF.KVR")}) {
         exportAs(name);
         EXPECT_EQ(told(), folder.file(name) +
                               QStringLiteral(" is the name of a tune-map file, which the export "
@@ -568,8 +568,9 @@ TEST_F(ContactWindowTest, AContactValueFromTheFileThatAHeaderCannotKeepIsNamedAn
         EXPECT_EQ(lines[15], QString::fromLatin1(c.owner));
         EXPECT_EQ(lines[16], QString::fromLatin1(c.ownerEmail));
         for (const TuneMap::LibraryEntry& e : TuneMap::Scan_Library())
-            if (e.fileName == name + ".kvr")
+            if (e.fileName == name + ".kvr") {
                 EXPECT_EQ(e.header.make.value_or(QString()).trimmed(), QStringLiteral("Audi"));
+            }
         EXPECT_EQ(folder.read(QStringLiteral("KVR6Contact.cfg")), contactFile)
             << "the file is the user's to mend";
 

@@ -178,8 +178,9 @@ TEST_P(OffLineAfterALockedUnit, LoadsTheDefaultMapAndShowsNothingOfTheMapOrUnitB
     const Readouts::TextReadouts start =
         Readouts::Text_Values(Readouts::Offered_Rows(), Readouts::ReadingSet{});
     for (int s = 0; s < Readouts::TextSlots; ++s)
-        if (start[s].visible)
+        if (start[s].visible) {
             EXPECT_EQ(w.RCNum[s]->text(), start[s].value) << w.lblRC[s]->text().toStdString();
+        }
     // So do the six bars and the RPM figures, as at start-up: no "?????" of the lock.
     Readouts::BarSlots6 startBars;
     Readouts::Bar_Draw(startBars, Readouts::Offered_Rows(), Readouts::ReadingSet{});
@@ -407,9 +408,10 @@ TEST_P(OffLineWithNoMap, ARefusedEntryMarksNoLiveCellOrRow) {
     EXPECT_FALSE(amp.contains('R') || amp.contains('O')) << amp.toStdString();
     for (QLineEdit* box : w.Txt128)
         EXPECT_TRUE(box->text().isEmpty()) << "the grid shows no map";
-    if (std::string_view(GetParam().name) == "a grid cell typed")
+    if (std::string_view(GetParam().name) == "a grid cell typed") {
         EXPECT_TRUE(
             w.grab().save(Screenshot_Path(QStringLiteral("main-no-map-entry-refused.png"))));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -522,9 +524,10 @@ TEST_P(TheLockedScreens, EachTabShowsItsOwnMapOrNoneAndTheLockAsALockedReadOutSh
     ASSERT_TRUE(QTest::qWaitFor(lockedAndPolling, 20000));
     unit.clearFrames();
     waitPolls(3);
-    if (way == Way::LiveReplies)
+    if (way == Way::LiveReplies) {
         for (const QByteArray& f : unit.frames())
             EXPECT_TRUE(f.startsWith('1')) << "only polls go out: " << f.toHex().toStdString();
+    }
     activate(w);
 
     // The lock as a locked read-out shows it: the readouts named without values,
@@ -543,8 +546,9 @@ TEST_P(TheLockedScreens, EachTabShowsItsOwnMapOrNoneAndTheLockAsALockedReadOutSh
         EXPECT_EQ(bytes(Map5Image, 0, 255), unitBytes(5, 0, 255)) << "the unit's map stays";
         EXPECT_EQ(bytes(Map6Image, 0, 175), unitBytes(6, 0, 175));
     }
-    if (way == Way::LockingDownload)
+    if (way == Way::LockingDownload) {
         EXPECT_EQ(bytes(Map5Image, 0, 255), bytes(stage.map5, 0, 255)) << "the map sent stays";
+    }
     const QString panel = w.StatusPanel[SendRule::NoticePanel]->text();
     if (way == Way::LockingDownload)
         EXPECT_EQ(panel, QStringLiteral("File Name : Road.kvr"));

@@ -171,9 +171,10 @@ TEST_P(OfflineLoad, GoingOnLineAsksOfWhatIsStillInTheGridAndSendsWhatItShows) {
                 break;
             case Panel::DownloadDropped:
                 EXPECT_EQ(notice(), SendRule::DownloadDroppedNotice);
-                if (c.acts == std::vector<Act>{Act::Download, Act::Load})
+                if (c.acts == std::vector<Act>{Act::Download, Act::Load}) {
                     EXPECT_TRUE(w.grab().save(
                         Screenshot_Path(QStringLiteral("main-download-dropped.png"))));
+                }
                 break;
             }
             break;

@@ -230,8 +230,9 @@ TEST_F(EntryBytes, AHeldEditNeverGoesAgainstItself) {
                     ASSERT_LE(after, cell);
                 if (held.stayed)
                     ASSERT_EQ(after, cell);
-                else if (retard <= advance)
+                else if (retard <= advance) {
                     ASSERT_TRUE(after >= retard && after <= advance) << after;
+                }
             }
     }
 }

@@ -70,8 +70,9 @@ TEST_P(LiveAmpRow, OnlyTheRowTheEngineIsInStaysLive) {
     ASSERT_EQ(settledRow(), RowAfter);
     EXPECT_EQ(MapTab, 2);
     EXPECT_EQ(colours(w.TxtAMP, 0, 16), onlyLive(RowAfter));
-    if (std::string_view(GetParam().name) == "reconnect after a silence")
+    if (std::string_view(GetParam().name) == "reconnect after a silence") {
         EXPECT_TRUE(w.grab().save(Screenshot_Path(QStringLiteral("main-live-amp-row.png"))));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -129,9 +129,10 @@ TEST_P(ALockedUnitReadAgain, ShowsNoReadingOfTheUnitBefore) {
         for (int k = 0; k < Readouts::StripChartModel::SegmentCount; ++k)
             drawn += w.Chart->model().segment(t, k).visible ? 1 : 0;
     EXPECT_EQ(drawn, 0) << "segments of the chart still drawn";
-    if (std::string_view(GetParam().name) == "read from the Tools menu")
+    if (std::string_view(GetParam().name) == "read from the Tools menu") {
         EXPECT_TRUE(
             w.grab().save(Screenshot_Path(QStringLiteral("main-locked-after-readings.png"))));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Reads, ALockedUnitReadAgain,

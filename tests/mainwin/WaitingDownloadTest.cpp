@@ -170,8 +170,9 @@ TEST_P(WaitingDownload, GoingOnLineAsksTruthfullyAndTellsNoFailure) {
         EXPECT_EQ(Map6Image[Cell], EditedByte);
         EXPECT_TRUE(writesReceived().empty());
         EXPECT_EQ(unit.byte(6, Cell), UnitsByte);
-        if (c.editBeforeDownload)
+        if (c.editBeforeDownload) {
             EXPECT_EQ(notice(), WtsCM::DownloadWaitsNotice) << "it still waits";
+        }
         return;
     }
 

@@ -24,8 +24,12 @@ namespace {
 // While it lives, what is allocated is not reported as leaked (sanitizer build only).
 struct LeaksNotCounted {
 #ifdef __SANITIZE_ADDRESS__
-    LeaksNotCounted() { __lsan_disable(); }
-    ~LeaksNotCounted() { __lsan_enable(); }
+    LeaksNotCounted() {
+        __lsan_disable();
+    }
+    ~LeaksNotCounted() {
+        __lsan_enable();
+    }
 #endif
 };
 
@@ -33,7 +37,7 @@ class GuardedApplicationTest : public ::testing::Test, protected FreshState {
 protected:
     // Runs the event loop until the told messages have been shown.
     void showLater() {
-        QTest::qWaitFor([] { return Dialogs::laterWaiting() == 0; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return Dialogs::laterWaiting() == 0; }, 5000));
     }
     Dialogs::ScriptedProvider dialogs;
 };
@@ -57,7 +61,7 @@ TEST_F(GuardedApplicationTest, AThrowingClickIsToldAndTheButtonStillWorks) {
         // Qt's delivery of the click is unwound by the error and leaves a few
         // bytes of the event behind: the price of the last resort, not a leak of
         // the program's own, so the sanitizer build does not count it.
-        const LeaksNotCounted unwound;
+        [[maybe_unused]] const LeaksNotCounted unwound;
         QTest::mouseClick(&button, Qt::LeftButton);
     }
     showLater();

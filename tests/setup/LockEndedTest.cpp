@@ -108,8 +108,9 @@ TEST_P(ScreensAfterTheLock, ApplyReachesTheUnitWithTheMapHeldOrIsRefusedWithTheW
         return;
     }
     EXPECT_EQ(notice(), SendRule::NoUnitMapNotice);
-    if (std::string_view(c.name).starts_with("Global"))
+    if (std::string_view(c.name).starts_with("Global")) {
         EXPECT_EQ(told, SendRule::NoUnitMapNotice) << "said in the screen's box too";
+    }
     EXPECT_EQ(unitRows(), before) << "nothing reached the unit";
     EXPECT_EQ(bytes(0, 255), image) << "nothing of the image changed";
     EXPECT_TRUE(SendRequests.empty());

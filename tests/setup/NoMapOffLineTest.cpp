@@ -54,8 +54,9 @@ TEST_P(NoMapOffLine, BothScaleEditorsAndTheGlobalSettingsRefuseEveryChange) {
     unit.faults.silent = !c.read;
     OnlineState = QStringLiteral("Online");
     frmMain& w = openWired();
-    if (c.read)
+    if (c.read) {
         ASSERT_TRUE(Wait_Link_Settled());
+    }
     ASSERT_EQ(UnitLocked, c.locked ? 1 : 0);
     fallSilentToOffLine(w);
     ASSERT_EQ(UnitLocked, 0) << "off-line there is no unit, and no lock";

@@ -89,8 +89,9 @@ TEST_P(RpmKeyStep, TheKeyMovesTheBarToTheNextValueTheUnitHolds) {
     EXPECT_EQ(e.lblRPM_Now->text() != before, moves);
     EXPECT_EQ(e.cmdApplyAll->isEnabled(), moves);
     for (int a = 0; a <= 256; ++a) {
-        if (a != 224 + 2 * c.bar && a != 225 + 2 * c.bar)
+        if (a != 224 + 2 * c.bar && a != 225 + 2 * c.bar) {
             EXPECT_EQ(ParamBlock[a], opened[static_cast<std::size_t>(a)]) << "byte " << a;
+        }
     }
     // An end bar that moves carries its end of the range, as the unit holds it.
     EXPECT_EQ(e.lblMaxRpm->text(),
@@ -98,8 +99,9 @@ TEST_P(RpmKeyStep, TheKeyMovesTheBarToTheNextValueTheUnitHolds) {
     EXPECT_EQ(e.lblMinRpm->text(), moves && c.bar == 0 ? QString::number(c.shownAfter) : minBefore);
     EXPECT_TRUE(dialogs.records().empty()) << "a key is told nothing";
     expectAxisLabelsFollowTheImage();
-    if (c.shownAfter <= Scale::RpmEditor::HighestEntry)
+    if (c.shownAfter <= Scale::RpmEditor::HighestEntry) {
         EXPECT_EQ(window->lblrpm[c.bar]->text(), QString::number(c.shownAfter));
+    }
 
     if (!c.online)
         return;

@@ -254,14 +254,16 @@ TEST_P(StoppedApplyClick, TheTypedEntriesStayAndTheApplyAppliesThem) {
     EXPECT_EQ(e.Input_max->text(), typedMax);
     EXPECT_EQ(bytes(first(), last()), typedFill());
     for (int a = 0; a <= 256; ++a) {
-        if (a < first() || a > last())
+        if (a < first() || a > last()) {
             EXPECT_EQ(ParamBlock[a], opened[static_cast<std::size_t>(a)]) << "byte " << a;
+        }
     }
     expectBarsShowTheImage(e);
     EXPECT_TRUE(e.cmdApplyAll->isEnabled());
     expectAxisLabelsFollowTheImage();
-    if (c.online)
+    if (c.online) {
         EXPECT_EQ(rowWrites(), 0) << "nothing is sent before the user's Apply or OK";
+    }
 
     // OK sends what the editor shows, and the unit holds it.
     const auto applied = bytes(first(), last());

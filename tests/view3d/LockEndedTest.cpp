@@ -146,8 +146,9 @@ TEST_P(TheLockEnded, TheBannerGoesAndEveryEntryIsThere) {
     EXPECT_NE(w.lblRPMShow->text(), WtsDis::NoValue);
     EXPECT_EQ(w.lblVersionValue->text(), QString::number(sim::Unit::HardwareVersion));
     for (const Readouts::BarSlot& bar : w.BarSet->bars())
-        if (bar.visible)
+        if (bar.visible) {
             EXPECT_NE(bar.numText, WtsDis::NoValue) << bar.name.toStdString();
+        }
 
     const QString grid = colours(w.Txt128, 0, 128);
     if (met == Met::LiveReplies) {
@@ -302,8 +303,9 @@ TEST_P(AnEditAfterTheLock, ReachesTheUnitWithTheMapHeldOrIsRefusedWithTheWayOn) 
         EXPECT_NE(notice(), SendRule::NoUnitMapNotice);
     } else {
         EXPECT_EQ(notice(), SendRule::NoUnitMapNotice);
-        if (path.inTheView)
+        if (path.inTheView) {
             EXPECT_EQ(viewStatus, SendRule::NoUnitMapNotice) << "said where the user looks";
+        }
         EXPECT_EQ(unitMaps(), before) << "nothing reached the unit";
         EXPECT_TRUE(KeptImage::Same_Edits(ImageSnapshot::Take(), image)) << "nothing changed";
         EXPECT_TRUE(gridEmpty(w)) << "the grid shows no map";

@@ -78,8 +78,9 @@ TEST_P(NoMapEdits, EveryProducerIsRefusedAndToldAndTheCloseAsksNothing) {
     EXPECT_TRUE(SendRequests.empty());
     for (int n = 0; n < 128; ++n)
         EXPECT_TRUE(w.Txt128[n]->text().isEmpty()) << "the grid shows no map: cell " << n;
-    if (std::string_view(GetParam().name) == "Page Up in the 3-D view")
+    if (std::string_view(GetParam().name) == "Page Up in the 3-D view") {
         EXPECT_TRUE(w.grab().save(Screenshot_Path(QStringLiteral("main-no-map-refused.png"))));
+    }
 
     // Nothing was changed, so nothing is lost: the program closes without a question.
     dialogs.clear();

@@ -279,8 +279,9 @@ TEST_F(SettingsFileInFolder, AMissingFileReadsAsTheBuiltInSettingsAndOnlyTheView
         for (std::size_t r = 0; r < 6; ++r)
             EXPECT_EQ(read.section.rows[r], Built_In_Rows()[r]) << name.toStdString();
         EXPECT_EQ(folder.exists(name), create) << name.toStdString();
-        if (create)
+        if (create) {
             EXPECT_EQ(folder.read(name), Built_In_File().toLatin1());
+        }
     }
     EXPECT_TRUE(dialogs.records().empty());
 }
@@ -325,9 +326,10 @@ TEST_F(SettingsFileInFolder, AFileThatCannotBeReadOrMadeIsToldOnceAndLeftAlone) 
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         EXPECT_FALSE(read.usable) << c.what;
         EXPECT_EQ(read.section.found, c.builtInRows) << c.what;
-        if (c.builtInRows)
+        if (c.builtInRows) {
             for (std::size_t r = 0; r < 6; ++r)
                 EXPECT_EQ(read.section.rows[r], Built_In_Rows()[r]) << c.what;
+        }
         ASSERT_EQ(dialogs.records().size(), 1u) << c.what;
         const auto& told = dialogs.records()[0];
         EXPECT_EQ(told.title, QStringLiteral("3D view settings"));

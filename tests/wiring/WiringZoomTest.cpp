@@ -246,8 +246,9 @@ TEST_P(WiringZoomCaseTest, AZoomOnPage2KeepsPage2AndThePlaceOnIt) {
         }
         // The same place on the page stays at the same height in the view,
         // unless the end of the document stops the view short of it.
-        if (!after.atEnd)
+        if (!after.atEnd) {
             EXPECT_NEAR(after.down, onPage2.down, 0.01) << what;
+        }
         EXPECT_NEAR(after.across, onPage2.across, 0.01) << what;
         before = after;
     }
@@ -271,8 +272,9 @@ TEST_F(WiringZoomTest, AResizedWindowKeepsThePageShown) {
         const Shown after = shown(*v.Pdf1);
         EXPECT_EQ(after.page, 1) << to.width();
         EXPECT_EQ(v.Pdf1->pageNavigator()->currentPage(), 1) << to.width();
-        if (!after.atEnd)
+        if (!after.atEnd) {
             EXPECT_NEAR(after.down, onPage2.down, 0.01) << to.width();
+        }
     }
 }
 
@@ -301,7 +303,7 @@ TEST_F(WiringZoomTest, AZoomedPage2IsDrawn) {
 // and zoomed either way.
 TEST_F(WiringZoomTest, ThePagesLieWhereTheViewDrawsThem) {
     frmWiring& v = openViewer();
-    for (const auto zooms : {std::vector<Zoom>{}, {Zoom::CtrlPlus}, {Zoom::CtrlMinus}}) {
+    for (const auto& zooms : {std::vector<Zoom>{}, {Zoom::CtrlPlus}, {Zoom::CtrlMinus}}) {
         for (const Zoom how : zooms)
             zoom(v, how);
         const QList<QRect> pages = v.Pdf1->Page_Rects();
@@ -341,8 +343,9 @@ TEST_P(PdfPlaceTest, ThePlaceUnderTheAnchorAndBack) {
     EXPECT_EQ(place.page, c.page);
     EXPECT_DOUBLE_EQ(place.onPage.y(), c.down);
     EXPECT_DOUBLE_EQ(place.onPage.x(), 0.5);
-    if (c.down > 0 && c.down < 1)
+    if (c.down > 0 && c.down < 1) {
         EXPECT_EQ(Wiring::Scroll_For(pages, place, view), QPoint(0, c.scrollY));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, PdfPlaceTest,
