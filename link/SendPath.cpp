@@ -28,6 +28,14 @@ bool droppable(SendKind kind) {
     return kind == SendKind::Command || kind == SendKind::Queue;
 }
 
+// The request in hand is taken back: nothing more of it goes out.
+void dropInHand() {
+    FrameText.clear();
+    SendQueue.clear();
+    SendLineNo = 0;
+    Finish_Current();
+}
+
 } // namespace
 
 bool Is_Write(const QByteArray& frame) {
@@ -61,10 +69,7 @@ int Drop_Writes() {
         const bool write = SendSubState == Sub_State(SendKind::Command) ? Is_Write(FrameText)
                                                                         : carriesWrite(SendQueue);
         if (write) {
-            FrameText.clear();
-            SendQueue.clear();
-            SendLineNo = 0;
-            Finish_Current();
+            dropInHand();
             ++dropped;
         }
     }
@@ -78,9 +83,7 @@ int Drop_Downloads() {
                   [](const SendRequest& r) { return r.kind == SendKind::QueueWithProgress; });
     int dropped = static_cast<int>(before - SendRequests.size());
     if (SendTaken && SendSubState == Sub_State(SendKind::QueueWithProgress)) {
-        SendQueue.clear();
-        SendLineNo = 0;
-        Finish_Current();
+        dropInHand();
         ++dropped;
     }
     Raise_Pending();

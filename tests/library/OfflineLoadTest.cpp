@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OfflineCase{
             "a typed cell then the load", {Act::Type, Act::Load}, Panel::FileName, false, 0},
-        OfflineCase{"a typed cell, the load, another typed cell, Yes",
+        OfflineCase{"two typed cells, the load, another typed cell, Yes",
                     {Act::Type, Act::Type, Act::Load, Act::Type},
                     Panel::FileName,
                     false,
